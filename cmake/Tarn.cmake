@@ -1,0 +1,49 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# tarn_add_test(NAME SOURCES file... [LIBS lib...] [LABELS label...])
+# A GoogleTest unit test, registered with CTest under NAME.
+function(tarn_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    TARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TARN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 600)
+endfunction()
+
+# tarn_add_fuzzer(NAME SOURCES file... [LIBS lib...] [SEEDS dir])
+# A libFuzzer target, built only with TARN_FUZZ=ON (clang). CTest runs it for
+# TARN_FUZZ_SECONDS on a copy of the seed corpus.
+function(tarn_add_fuzzer name)
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARN_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
+            -DSEEDS=${F_SEEDS} -DSECONDS=${TARN_FUZZ_SECONDS}
+            -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+  math(EXPR limit "${TARN_FUZZ_SECONDS} + 300")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
+endfunction()
+
+# tarn_add_e2e(FILE) registers one table of end-to-end cases (see
+# docs/testing.md) run by the e2e runner against the programs in bin/.
+function(tarn_add_e2e file)
+  get_filename_component(stem ${file} NAME_WE)
+  get_filename_component(dir ${file} DIRECTORY)
+  get_filename_component(group ${dir} NAME)
+  add_test(NAME e2e.${group}.${stem}
+    COMMAND e2e_runner --bin ${CMAKE_BINARY_DIR}/bin --src ${CMAKE_SOURCE_DIR} ${file})
+  set_tests_properties(e2e.${group}.${stem} PROPERTIES LABELS e2e TIMEOUT 900)
+endfunction()

@@ -1,0 +1,1 @@
+// Keeps the debugger library non-empty while its folders are filled.

@@ -1,0 +1,29 @@
+// Files and directories as the tools see them: POSIX paths, '/' only.
+// The program's own directory comes from the running executable, and the
+// support-file directory is "../etc/" beside it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Directory of the running executable, with a trailing '/'.
+std::string program_dir();
+
+// The support-file directory: program_dir() + "../etc/".
+std::string support_dir();
+
+// Modification time in seconds, or nullopt when the file does not exist.
+std::optional<int64_t> file_time(const std::string& path);
+
+bool file_exists(const std::string& path);
+bool is_directory(const std::string& path);
+
+// Makes a fresh temporary file through mkstemp in $TMPDIR (else $TMP, else
+// /tmp), named "<dir>/<prefix>XXXXXX". Returns its name, or "" on failure.
+// The file exists, empty, when this returns.
+std::string make_temp_file(const std::string& prefix);
+
+}  // namespace platform
