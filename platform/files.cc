@@ -35,6 +35,11 @@ bool is_directory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool is_executable(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 std::string make_temp_file(const std::string& prefix) {
   const char* dir = std::getenv("TMPDIR");
   if (!dir || !*dir) dir = std::getenv("TMP");

@@ -21,6 +21,9 @@ std::optional<int64_t> file_time(const std::string& path);
 bool file_exists(const std::string& path);
 bool is_directory(const std::string& path);
 
+// A regular file that the caller may execute.
+bool is_executable(const std::string& path);
+
 // Makes a fresh temporary file through mkstemp in $TMPDIR (else $TMP, else
 // /tmp), named "<dir>/<prefix>XXXXXX". Returns its name, or "" on failure.
 // The file exists, empty, when this returns.
