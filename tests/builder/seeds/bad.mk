@@ -1,0 +1,2 @@
+all: ab$(A
+ifeq (a,b)

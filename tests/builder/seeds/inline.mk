@@ -1,0 +1,4 @@
+all:
+	cat <<EOF
+	one
+	EOF
