@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <limits.h>
 #include <sys/stat.h>
@@ -39,6 +40,22 @@ bool is_executable(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
+
+bool is_regular_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string current_dir() {
+  std::vector<char> buf(256);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE || buf.size() > (1u << 20)) return "";
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
+bool change_dir(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
 std::string make_temp_file(const std::string& prefix) {
   const char* dir = std::getenv("TMPDIR");

@@ -19,10 +19,16 @@ std::string support_dir();
 std::optional<int64_t> file_time(const std::string& path);
 
 bool file_exists(const std::string& path);
+bool is_regular_file(const std::string& path);
 bool is_directory(const std::string& path);
 
 // A regular file that the caller may execute.
 bool is_executable(const std::string& path);
+
+// The current directory ("" when it cannot be read) and the change of it
+// (false on failure, errno kept).
+std::string current_dir();
+bool change_dir(const std::string& path);
 
 // Makes a fresh temporary file through mkstemp in $TMPDIR (else $TMP, else
 // /tmp), named "<dir>/<prefix>XXXXXX". Returns its name, or "" on failure.

@@ -1,0 +1,15 @@
+// The terminal's interrupt (Ctrl-C) is never acted on inside the signal:
+// the handler only notes it, and the debugger's event pump polls the note
+// between commands and during long runs.
+#pragma once
+
+namespace platform {
+
+// Installs the noting handler for SIGINT (idempotent).
+void catch_interrupts();
+// True once for every interrupt noted since the last call.
+bool take_interrupt();
+// Notes an interrupt as the handler would (tests).
+void note_interrupt();
+
+}  // namespace platform
