@@ -35,4 +35,12 @@ bool change_dir(const std::string& path);
 // The file exists, empty, when this returns.
 std::string make_temp_file(const std::string& prefix);
 
+// Device and inode of an existing file: two names of one file compare equal.
+struct FileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> file_id(const std::string& path);
+
 }  // namespace platform

@@ -12,4 +12,11 @@ bool take_interrupt();
 // Notes an interrupt as the handler would (tests).
 void note_interrupt();
 
+// A command-line tool's abort: SIGINT and SIGTERM are noted by the same
+// handler, installed without SA_RESTART so that a blocked read returns
+// (EINTR) and the reader can take the interrupt.
+void catch_abort_signals();
+// Ignores SIGINT and SIGTERM from now on (clean-up must not be cut short).
+void ignore_abort_signals();
+
 }  // namespace platform

@@ -1,0 +1,126 @@
+// main of tarnloc: one locate job from start to end.
+#include "locator/lc_main.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "kernel/path.h"
+#include "locator/formats/lc_format.h"
+#include "locator/lc_alloc.h"
+#include "locator/lc_arg.h"
+#include "locator/lc_err.h"
+#include "locator/lc_job.h"
+#include "locator/lc_util.h"
+#include "platform/signals.h"
+
+namespace {
+
+std::string make_program_name(const char* path) {
+  std::string name = strip_extension(base_name(std::string_view(path ? path : "")));
+  if (name.empty()) name = "tarnloc";
+  return to_lower(name.data());
+}
+
+void run(int argc, char** argv) {
+  lc.program_path = argc > 0 && argv[0] ? argv[0] : "";
+  relpath(lc.program_path, "tarnloc");
+  lc.program_name = make_program_name(lc.program_path.c_str());
+
+  bool version = false, usage = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-V") == 0) version = true;
+    if (std::strcmp(argv[i], "-?") == 0) usage = true;
+  }
+  const char* maker = std::getenv("COPYRIGHT");
+  if (version || !maker || std::strcmp(maker, "VELMORA") != 0) lc_print_banner();
+  if (usage) lc_print_usage(stdout);
+  if (version || usage) exit_locator();
+
+  lc_init();
+  parse_arguments(argc, argv);
+  check_output_name();
+
+  std::fprintf(stderr, "%s: stopped after the options: locating is not built yet\n",
+               lc.program_name.c_str());
+  lc.exit_code = 2;
+  exit_locator();
+}
+
+}  // namespace
+
+void lc_init() {
+  platform::catch_abort_signals();
+  lc_alloc_init();
+}
+
+void lc_print_banner() {
+  std::fprintf(stderr, "MCS251 locator  version 025\n");
+  std::fflush(stderr);
+}
+
+void lc_print_usage(FILE* out) {
+  std::fprintf(out, "Usage:\n       %s [option]... [file]...\n", lc.program_name.c_str());
+  std::fputs("\nSummary of options:\n", out);
+  bool help_done = false;
+  for (const char* p = kLcOptions; *p; ++p) {
+    switch (*p) {
+      case 'H':
+      case '?':
+        if (!help_done) std::fputs("       -H or ?    display options\n", out);
+        help_done = true;
+        break;
+      case 'M': std::fputs("       -M         produce a locate map file (.map)\n", out); break;
+      case 'N': std::fputs("       -N         Generate external part \n", out); break;
+      case 'V': std::fputs("       -V         display version information\n", out); break;
+      case 'd': std::fputs("       -d<file>   name of descriptor file, '-' means stdin\n", out); break;
+      case 'e':
+        std::fputs("       -e         clean up if erroneous result\n", out);
+        std::fputs("       -err       redirect errors to a file with extension .elc\n", out);
+        break;
+      case 'f':
+        std::fputs("       -f<file>   name of invocation file, '-' means stdin\n", out);
+        std::fputs("       -f<n>      output format:\n", out);
+        for (int n = 0; n < LC_FORMAT_SLOTS; ++n) {
+          if (!format_exists(n)) continue;
+          std::fprintf(out, "                  %d - %s", n, format_name(n));
+          if (n == lc.format_index) std::fputs("  (Default)", out);
+          std::fputc('\n', out);
+        }
+        break;
+      case 'g': std::fputs("       -g         pass debuginfo to the output\n", out); break;
+      case 'o': std::fputs("       -o<name>   name of the resulting .abs file\n", out); break;
+      case 'p': std::fputs("       -p         make a proposal for a v_layout on stdout\n", out); break;
+      case 's': std::fputs("       -s         strip debuginfo from the input\n", out); break;
+      case 'v': std::fputs("       -v         print filename when processed\n", out); break;
+      case 'w':
+        std::fputs("       -w<n>      suppress messages above warning level 'n'\n", out);
+        break;
+      default: break;  // D, t and y print nothing
+    }
+  }
+  std::fputs("       file       any file with .out or .dsc extension\n\n", out);
+  std::fputs("       Options and files may appear in any order. \n", out);
+  std::fflush(out);
+}
+
+int lc_main(int argc, char** argv) {
+  lc_reset_job();
+  lc_reset_messages();
+  lc_reset_formats();
+  lc_reset_arguments();
+  int code = 0;
+  try {
+    try {
+      run(argc, argv);
+    } catch (const std::bad_alloc&) {
+      report(lcm::F411);
+    }
+  } catch (const LcExit& exit) {
+    code = exit.code;
+  }
+  lc_alloc_release();
+  lc.texts.clear();
+  return code;
+}
