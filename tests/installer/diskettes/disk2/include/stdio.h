@@ -1,0 +1,2 @@
+/* fixture */
+int printf(const char *, ...);
