@@ -2,9 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/signals.h"
+
 namespace mk {
 
-volatile std::sig_atomic_t interrupted = 0;
+bool interrupted() {
+  static bool latched = false;
+  if (platform::take_interrupt()) latched = true;
+  return latched;
+}
 
 void MacroTable::truncate(size_t size) {
   while (records.size() > size) {
@@ -55,7 +61,7 @@ void fatal(Builder& b, const std::string& text) {
 }
 
 void check_interrupt(Builder& b) {
-  if (interrupted) throw Exit{1};
+  if (interrupted()) throw Exit{1};
 }
 
 }  // namespace mk

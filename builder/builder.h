@@ -4,7 +4,6 @@
 // ends a run by throwing Exit.
 #pragma once
 
-#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <deque>
@@ -12,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/host.h"
@@ -83,6 +83,7 @@ struct Tables {
   std::deque<Command> commands;
   Rule* suffixes = nullptr;      // the .SUFFIXES rule
   Rule* default_goal = nullptr;
+  std::unordered_set<std::string> in_progress;  // targets whose making has begun
 
   NameRecord& name(const std::string& n);
   NameRecord* find_name(const std::string& n);
@@ -90,8 +91,8 @@ struct Tables {
   Rule* find_rule(const std::string& n);
 };
 
-// Set by the interrupt handler, tested where the run may end.
-extern volatile std::sig_atomic_t interrupted;
+// Whether an interrupt (Ctrl-C) has come in during this run; it stays so.
+bool interrupted();
 
 struct Builder {
   explicit Builder(platform::Host& h) : host(h) {}
@@ -106,6 +107,18 @@ struct Builder {
   int expanding = 0;        // depth of nested macro expansions
   std::optional<std::string> current_target;  // removed when the run ends early
   std::FILE* errors = stderr;  // where reports go
+
+  // Set by the driver for one build (a nested build saves and restores them).
+  int time_level = 0;              // -d count: time comparisons shown
+  int list_level = 0;              // -D count
+  bool read_default_rules = true;  // -r clears it
+  std::string make_name = kProgram;  // a command starting so is a nested build
+  std::optional<std::string> saved_dir;  // -G: where to go back to
+  int64_t start_time = 0;          // "now" for missing files and dry runs
+  std::vector<std::string> shell_commands;  // SHELLCMD: run through the interpreter
+  std::string program_path;        // argv[0] as the build was started
+  bool rebuilding = false;         // some target is (or would be) rebuilt
+  bool abandoned = false;          // -k gave up on some target
 };
 
 // Writes "tarnmake: TEXT" (with the makefile and line when one is being

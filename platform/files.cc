@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,5 +77,33 @@ std::optional<FileId> file_id(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
+
+std::string make_temp_file(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+  std::string pattern = dir;
+  if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+  pattern += prefix + "XXXXXX" + suffix;
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = ::mkstemps(buf.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) return "";
+  ::close(fd);
+  return buf.data();
+}
+
+bool touch_file(const std::string& path) {
+  if (::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0) return true;
+  if (errno != ENOENT) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+void merge_errors_into_output() {
+  std::fflush(stderr);
+  ::dup2(STDOUT_FILENO, STDERR_FILENO);
+}
+
+bool stdin_is_open() { return ::fcntl(STDIN_FILENO, F_GETFD) != -1; }
 
 }  // namespace platform

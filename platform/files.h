@@ -43,4 +43,19 @@ struct FileId {
 };
 std::optional<FileId> file_id(const std::string& path);
 
+// Makes a fresh file "<dir>/<prefix>XXXXXX<suffix>" (in the current
+// directory when `dir` is empty), mode 0600, through mkstemps. Returns its
+// name, or "" on failure.
+std::string make_temp_file(const std::string& dir, const std::string& prefix, const std::string& suffix);
+
+// Sets the file's modification time to now, creating it empty when it does
+// not exist. False when both fail (errno kept).
+bool touch_file(const std::string& path);
+
+// Makes standard error another handle of standard output.
+void merge_errors_into_output();
+
+// Whether standard input is an open handle.
+bool stdin_is_open();
+
 }  // namespace platform
