@@ -154,13 +154,21 @@ TEST_F(ExtractTest, NamesCannotLeaveTheDestination) {
       {"remove with no disk form", named_only((root / "outside" / "keep").string(), {kOpRemove})},
       {"open for reading with no disk form", named_only((root / "outside" / "keep").string(), {kOpOpenRead})},
       {"stripped after the disk form", stripped.bytes()},
+      // Relative names with no disk form would act on the current
+      // directory, which is "outside" here.
+      {"relative make directory with no disk form", named_only("x", {kOpMakeDir})},
+      {"relative remove with no disk form", named_only("keep", {kOpRemove})},
+      {"relative open with no disk form", named_only("x", {kOpOpenWrite, kOpData})},
   };
+  fs::path cwd = fs::current_path();
+  fs::current_path(root / "outside");
   testing::internal::CaptureStdout();
   for (const auto& row : rows) {
     EXPECT_EQ(extract(row.archive), -4) << row.name;
     expect_outside_untouched();
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  fs::current_path(cwd);
 }
 
 TEST_F(ExtractTest, FailedFileIsRemovedAtClose) {

@@ -87,9 +87,9 @@ void copy_file(const std::string& from_name, const std::string& from, const std:
   f.in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (f.in < 0) throw InstallAbort{kAbortRead};
   uint8_t head[2];
-  ssize_t got = 0;
-  for (ssize_t k; got < 2 && (k = read_some(f.in, head + got, 2 - got)) > 0;) got += k;
-  if (got < 0 || ::lseek(f.in, 0, SEEK_SET) != 0) throw InstallAbort{kAbortRead};
+  ssize_t got = 0, k = 1;
+  while (got < 2 && (k = read_some(f.in, head + got, 2 - got)) > 0) got += k;
+  if (k < 0 || ::lseek(f.in, 0, SEEK_SET) != 0) throw InstallAbort{kAbortRead};
   bool compressed = got == 2 && head[0] == kCompressed[0] && head[1] == kCompressed[1];
   verbose((compressed ? "copying and unzipping " : "copying ") + from_name + " to " + to + "\n");
   f.out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
