@@ -1,3 +1,4 @@
+// @(#)block_file.cc	0.2
 #include "installer/block_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// @(#)extract.cc	0.2
 #include "installer/extract.h"
 
 #include <new>

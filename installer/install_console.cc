@@ -1,3 +1,4 @@
+// @(#)install_console.cc	0.2
 #include "installer/install_console.h"
 
 #include <cstdio>

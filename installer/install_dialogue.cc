@@ -1,3 +1,4 @@
+// @(#)install_dialogue.cc	0.2
 #include "installer/install_dialogue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// @(#)product_copy.cc	0.2
 #include "installer/product_copy.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// @(#)product_list.cc	0.2
 #include "installer/product_list.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// @(#)typed_file.cc	0.2
 #include "installer/typed_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// @(#)car_machine.cc	0.2
 #include "installer/archive/car_machine.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// @(#)car_ops.cc	0.2
 #include "installer/archive/car_ops.h"
 
 #include <algorithm>
