@@ -1,0 +1,122 @@
+// EvalExpression and the parser's token feed over the command lexer.
+#include "kernel/expr.h"
+
+#include <cstring>
+
+#include "kernel/ctype.h"
+#include "kernel/error.h"
+#include "kernel/expr_fetch.h"
+#include "kernel/expr_names.h"
+#include "kernel/expr_ops.h"
+#include "kernel/lexer.h"
+
+namespace {
+
+// Tokens after which the next one starts a new operand: a name there is
+// the expression's end when it is a command word.
+bool EndsOperand(int token) {
+  switch (token) {
+    case TK_NAME: case TK_NUMBER: case TK_FLOAT: case TK_CHAR: case TK_STRING:
+    case TK_RPAREN: case TK_RBRACK: case TK_INC: case TK_DEC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Tokens that end an expression and belong to the command that follows.
+bool EndsExpression(int token) {
+  switch (token) {
+    case TK_EOL: case TK_SEMI: case TK_LBRACE: case TK_RBRACE: case TK_SLASH: case TK_AT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the current name token is a command word as the dispatcher
+// reads one.
+bool IsCommandWordHere() { return false; }
+
+Se StringLiteral(const TokenSlot& slot) {
+  Se s = seNil;
+  s.SetBt(btChar);
+  PushTq(s, tqArray);
+  s.dim[0] = slot.length;
+  s.SetSt(stGlobal);
+  s.SetSc(scHost);
+  s.value = AddHostData(std::string_view(slot.text, size_t(slot.length)));
+  return s;
+}
+
+Se Constant(const TokenConstant& c) {
+  switch (c.type) {
+    case ConstType::Long: return SeFLong(btLong, c.value);
+    case ConstType::Double: return SeFDouble(c.dvalue);
+    default: return SeFLong(btInt, c.value);
+  }
+}
+
+}  // namespace
+
+// The token feed: the dispatcher's current token first, then the lexer's.
+// A token that ends the expression stays current and reads as the end of
+// input.
+int yylex(Se* value, ExprParse& parse) {
+  int token = parse.first ? CurToken().token : NextToken();
+  parse.first = false;
+  const TokenSlot& slot = CurToken();
+  *value = seNil;
+  if (EndsExpression(token)) return 0;
+  if (token == TK_NAME && EndsOperand(parse.last) && IsCommandWordHere()) return 0;
+  parse.last = token;
+  switch (token) {
+    case TK_NAME:
+      if (vLanguage == 1 && std::strcmp(slot.text, "void") == 0) return 340;
+      if (vLanguage == 1 && std::strcmp(slot.text, "signed") == 0) return 341;
+      *value = SeFName(slot.text);
+      break;
+    case TK_NUMBER: case TK_FLOAT: case TK_CHAR:
+      *value = Constant(CurConstant());
+      break;
+    case TK_STRING:
+      *value = StringLiteral(slot);
+      break;
+    case TK_SPACE:
+      value->name = InternName(slot.text);
+      break;
+    default:
+      break;
+  }
+  return token;
+}
+
+void yyerror(ExprParse&, const char* message) { ReportError("%s", message); }
+
+void EvalExpression(Se& result) {
+  ReleaseHostData();
+  vcSkipEval = 0;
+  ExprParse parse;
+  RunExprParser(parse);
+  vcSkipEval = 0;
+  result = parse.result;
+}
+
+bool IsBlankValue(const Se& v) {
+  return v.name == nullptr && v.value == seNil.value && v.sym == seNil.sym && v.type == 0 &&
+         v.qual == 0;
+}
+
+int32_t SeToLong(Se& value) {
+  FetchIfNeeded(value);
+  Se v;
+  MakeRvalue(v, value);
+  Coerce(BasicType(btLong, true), v);
+  return v.Get<int32_t>();
+}
+
+int32_t EvalInt(Se& value) {
+  EvalExpression(value);
+  if (IsBlankValue(value)) return 0;
+  return SeToLong(value);
+}
