@@ -8,9 +8,8 @@
 #include "kernel/host.h"
 #include "kernel/output.h"
 #include "kernel/settings.h"
+#include "kernel/startup.h"
 #include "platform/sound.h"
-#include "program/process.h"
-#include "sim/ee.h"
 #include "ui/ui.h"
 
 namespace {
@@ -97,16 +96,7 @@ void FatalError(const char* format, ...) {
   // its box without repeating it.
   if (!once) {
     once = true;
-    Process* p = CurProcess();
-    if (p->link) {
-      p->link = 0;
-      ee_disconnect();
-    }
-    if (vfWindowMode) {
-      SigHandler previous = SetSigHandler(kSigInt, kSigIgnore);
-      FreeWindowMode();
-      SetSigHandler(kSigInt, previous);
-    }
+    DropTargetAndWindows();
   }
   ui_post_fatal(error_box);
 }

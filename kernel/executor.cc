@@ -4,7 +4,13 @@
 #include <cstring>
 
 #include "kernel/cmdfiles.h"
+#include "kernel/dispatch.h"
+#include "kernel/error.h"
+#include "kernel/host.h"
+#include "kernel/macros.h"
 #include "kernel/output.h"
+#include "kernel/startup.h"
+#include "program/process.h"
 #include "ui/ui.h"
 
 int vfTargetInitialised = 0;
@@ -39,4 +45,41 @@ bool IsCommentLine(std::string& line) {
     p = line.find_first_not_of(" \t", end + 2);
   }
   return p == std::string::npos;
+}
+
+namespace {
+int last_result = 0;
+}  // namespace
+
+int LastDispatchResult() { return last_result; }
+
+int ExecUserLine(const char* line) {
+  try {
+    ClearInterrupt();
+    std::string text = line && *line ? line : "~";
+    int count = line ? 1 : 10;
+    if (IsCommentLine(text)) {
+      EchoLine(text.c_str());
+      return 1;
+    }
+    add_command_history(0, text.c_str());
+    std::string expanded = ExpandMacros(text.c_str());
+    if (!vfTargetInitialised) {
+      InitTarget();
+      vfTargetInitialised = 1;
+    }
+    last_result = 0;
+    for (int i = 0; i < count && last_result != 1; ++i) {
+      EchoLine(expanded.c_str());
+      CurProcess()->line_in_progress = 1;
+      last_result = DoCommandLine(expanded.c_str());
+    }
+    CurProcess()->line_in_progress = 0;
+    return 1;
+  } catch (const UserError&) {
+    if (download_dialog_open()) close_download_dialog();
+    vfPartialLine = 0;
+    CurProcess()->line_in_progress = 0;
+    return 0;
+  }
 }

@@ -62,6 +62,7 @@ constexpr int kMaxNumberChars = 30;
 constexpr int kMaxDotOperator = 10;
 
 const char* cursor = nullptr;
+const char* token_start = nullptr;
 TokenSlot next_slot, peek_slot;
 TokenConstant constant;
 
@@ -305,6 +306,7 @@ void SetLexCursor(const char* line) { cursor = line; }
 const char* LexCursor() { return cursor; }
 
 int NextToken() {
+  token_start = cursor;
   next_slot.token = LexToken(&cursor, next_slot.text, kTokenBuffer, &next_slot.length, &constant);
   return next_slot.token;
 }
@@ -316,6 +318,19 @@ int PeekToken() {
   return peek_slot.token;
 }
 
+void UngetToken() { cursor = token_start; }
+
 const TokenSlot& CurToken() { return next_slot; }
 const TokenSlot& PeekedToken() { return peek_slot; }
 const TokenConstant& CurConstant() { return constant; }
+
+LexStateKeeper::LexStateKeeper()
+    : cursor_(cursor), start_(token_start), next_(next_slot), peek_(peek_slot), constant_(constant) {}
+
+LexStateKeeper::~LexStateKeeper() {
+  cursor = cursor_;
+  token_start = start_;
+  next_slot = next_;
+  peek_slot = peek_;
+  constant = constant_;
+}

@@ -117,6 +117,8 @@ const char* LexCursor();
 
 // Reads the next token into the NextToken slot and advances the cursor.
 int NextToken();
+// Puts the cursor back to where the current token began.
+void UngetToken();
 // The same into the PeekToken slot; the cursor stays.
 int PeekToken();
 const TokenSlot& CurToken();   // the NextToken slot
@@ -129,3 +131,20 @@ int LexToken(const char** cursor, char* buffer, int size, int* length, TokenCons
 // One character of a string or character constant, with escapes: up to
 // three octal digits, \b \f \n \r \t, anything else stands for itself.
 int ReadCharEscape(const char** cursor);
+
+// The lexer's whole state (cursor, both slots, constant), saved and put
+// back around a nested command line, so the outer line goes on where it
+// stood.
+class LexStateKeeper {
+ public:
+  LexStateKeeper();
+  ~LexStateKeeper();
+  LexStateKeeper(const LexStateKeeper&) = delete;
+  LexStateKeeper& operator=(const LexStateKeeper&) = delete;
+
+ private:
+  const char* cursor_;
+  const char* start_;
+  TokenSlot next_, peek_;
+  TokenConstant constant_;
+};

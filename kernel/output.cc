@@ -96,3 +96,10 @@ void SetQuiet(bool quiet) {
   Process* p = CurProcess();
   p->flags = quiet ? (p->flags | kProcQuiet) : (p->flags & ~kProcQuiet);
 }
+
+bool AskYesNo(const char* question) {
+  FlushPartialLine();
+  bool yes = ui_ask_yes_no(question);
+  append_command_output(yes ? "> Yes" : "> No");
+  return yes;
+}

@@ -34,6 +34,10 @@ extern int vfBoxSuppress;
 // Set while a prompt without its end of line stands in the output.
 extern int vfPartialLine;
 
+// Asks a yes/no question; echoes "> Yes" or "> No" into the command
+// window. True for yes.
+bool AskYesNo(const char* question);
+
 // The quiet flag of the current program ('Q'): confirmations of routine
 // actions are not printed while it is set. Cleared by the line reader and
 // when the target stops.

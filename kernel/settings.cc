@@ -16,6 +16,10 @@ constexpr const char* kResFile = "pvn.ini";
 
 struct ResEntry : NameNode {
   std::string value;
+  // A value for this run only: the file keeps saved_value (or nothing).
+  bool for_run = false;
+  bool had_saved = false;
+  std::string saved_value;
   ResEntry* newer = nullptr;  // towards the head of the definition list
   ResEntry* older = nullptr;
 };
@@ -49,6 +53,7 @@ const char* Define(const char* name, const std::string& value) {
   bool created = false;
   auto* e = InsertName(s.table, name, s.pool, &created);
   if (!created && e->value == value) return nullptr;
+  e->for_run = false;
   if (created) {
     e->older = s.head;
     if (s.head) s.head->newer = e;
@@ -61,6 +66,25 @@ const char* Define(const char* name, const std::string& value) {
 }
 
 }  // namespace
+
+void DefineResForRun(const char* name, const char* value) {
+  if (!value) return;
+  ResEntry* before = Find(name);
+  bool had = before != nullptr;
+  std::string old = had ? before->value : "";
+  bool was_for_run = had && before->for_run;
+  bool changed = Store().changed;
+  Define(name, value);
+  Store().changed = changed;
+  ResEntry* e = Find(name);
+  if (was_for_run) {
+    e->for_run = true;  // keeps what the file had before the first override
+  } else if (!had || old != value) {
+    e->for_run = true;
+    e->had_saved = had;
+    e->saved_value = old;
+  }
+}
 
 void InitResStore() { store = std::make_unique<ResStore>(); }
 
@@ -113,6 +137,7 @@ void UndefRes(const char* name) {
   e->name.shrink_to_fit();
   e->value.clear();
   e->value.shrink_to_fit();
+  e->for_run = false;
   e->newer = e->older = nullptr;
 }
 
@@ -166,9 +191,11 @@ void WriteResFile() {
   FILE* f = std::fopen(path.c_str(), "w");
   if (!f) FatalError("Unable to write out configuration resources");
   for (ResEntry* e = s.head; e; e = e->older) {
+    if (e->for_run && !e->had_saved) continue;
+    const std::string& value = e->for_run ? e->saved_value : e->value;
     std::fwrite(e->name.data(), 1, e->name.size(), f);
     std::fputs(": ", f);
-    std::fwrite(e->value.data(), 1, e->value.size(), f);
+    std::fwrite(value.data(), 1, value.size(), f);
     std::fputc('\n', f);
   }
   std::fclose(f);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Creates the empty store (131 buckets); any earlier store is dropped.
 void InitResStore();
@@ -15,6 +16,11 @@ void InitResStore();
 const char* DefineRes(const char* name, const char* value);
 const char* DefineResInt(const char* name, int value);
 const char* DefineResBool(const char* name, bool flag);
+
+// Defines a setting for this run only: the settings file keeps the value
+// it had before (or keeps lacking the setting), unless the setting is
+// changed again later. Does not mark the store changed.
+void DefineResForRun(const char* name, const char* value);
 
 // The value, or "" when undefined; valid until the setting changes.
 const char* GetRes(const char* name);
@@ -41,5 +47,4 @@ bool IsResDirty();
 struct ResPair {
   std::string name, value;
 };
-#include <vector>
 std::vector<ResPair> ListRes();

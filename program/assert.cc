@@ -7,3 +7,4 @@ int AssertCount() { return 0; }
 int AssertActiveCount() { return 0; }
 bool AssertionsActive() { return active; }
 void SetAssertionsActive(bool a) { active = a; }
+void MarkAssertionRunInterrupted() {}

@@ -8,3 +8,5 @@ int AssertActiveCount();
 // The assertion mode: true while assertions are checked ('A').
 bool AssertionsActive();
 void SetAssertionsActive(bool active);
+// Marks a running assertion loop as interrupted.
+void MarkAssertionRunInterrupted();

@@ -1,0 +1,75 @@
+#include "kernel/playback.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/cmdfiles.h"
+#include "kernel/error.h"
+#include "kernel/output.h"
+#include "platform/files.h"
+
+namespace {
+
+struct PlaybackFile {
+  FILE* stream;
+  std::string name;
+  bool continuous;
+};
+
+std::vector<PlaybackFile> stack;
+
+}  // namespace
+
+void StartPlayback(const char* file, bool continuous) {
+  if (!file || !*file || !platform::is_regular_file(file)) ReportError("Playback file '%s' does not exist", file ? file : "");
+  if (static_cast<int>(stack.size()) >= kMaxPlaybackDepth)
+    ReportError("Playback file '%s' not started: playback files nest at most %d deep", file, kMaxPlaybackDepth);
+  FILE* f = std::fopen(file, "r");
+  if (!f) ReportError("Playback file '%s' does not exist", file);
+  int c = std::fgetc(f);
+  if (c == EOF) {
+    std::fclose(f);
+    ReportError("Playback file '%s' is empty", file);
+  }
+  std::ungetc(c, f);
+  stack.push_back({f, file, continuous});
+}
+
+bool PlaybackActive() { return !stack.empty(); }
+
+bool NextPlaybackLine(char* buffer, int size) {
+  while (!stack.empty()) {
+    PlaybackFile& top = stack.back();
+    if (!ReadCommandLine(nullptr, buffer, size, top.stream)) {
+      std::fclose(top.stream);
+      stack.pop_back();
+      continue;
+    }
+    if (top.continuous) return true;
+    // Single step: the line waits for Enter.
+    MsgPrintf("%s ", buffer);
+    std::fflush(stdout);
+    std::vector<char> typed(static_cast<size_t>(size));
+    if (!ReadCommandLine(nullptr, typed.data(), size, stdin)) {
+      EndPlayback();
+      return false;
+    }
+    if (typed[0] != '\0') {
+      EndPlayback();
+      std::memcpy(buffer, typed.data(), static_cast<size_t>(size));
+    }
+    return true;
+  }
+  return false;
+}
+
+void EndPlayback() {
+  for (PlaybackFile& f : stack) std::fclose(f.stream);
+  stack.clear();
+}
+
+void SetPlaybackSingleStep() {
+  for (PlaybackFile& f : stack) f.continuous = false;
+}
