@@ -10,6 +10,9 @@ namespace {
 constexpr size_t kMaxOpen = 32;       // "$(" levels open in one reference
 constexpr size_t kMaxName = 96;       // characters of one reference
 constexpr int kMaxExpanding = 1000;   // values expanded inside values
+// Texts that double with every definition would take all memory: past
+// this size an expansion fails as an allocation does.
+constexpr size_t kMaxText = size_t{16} << 20;
 
 Macro& push_record(Builder& b, const std::string& name, int priority) {
   MacroTable& t = b.macros;
@@ -104,6 +107,7 @@ std::string expand(Builder& b, std::string_view text, const std::string* kept) {
       break;
     }
     out += text.substr(i, dollar - i);
+    if (out.size() > kMaxText) fatal(b, "no room");
     i = dollar + 1;
     if (i == n) fatal(b, "syntax error, incomplete macro.");
     char open = text[i++];
@@ -158,6 +162,7 @@ std::string expand(Builder& b, std::string_view text, const std::string* kept) {
       }
     }
   }
+  if (out.size() > kMaxText) fatal(b, "no room");
   return out;
 }
 

@@ -216,6 +216,7 @@ TEST(Reader, Reports) {
       {"ifeq (a,b)\n", 1, "Unexpected end of line seen", 255},
       {"a:\n\techo 1\na:\n\techo 2\nb:\n", 5, "Too many rules defined for target a"},
       {"include makefile\n", 1, "cannot open makefile"},
+      {"A = xxxxxxxxxxxxxxxx\n" + repeat("B = $(A)$(A)\nA = $(B)\n", 21), 42, "no room"},
   };
   for (const Row& row : rows) {
     Read r(row.makefile);
