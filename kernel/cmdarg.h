@@ -3,9 +3,12 @@
 // a loaded program.
 #pragma once
 
+#include "kernel/value.h"
+
 struct CmdArg {
   bool given = false;
-  long value = 0;
+  Se value = seNil;  // the expression's value record
+  long number = 0;   // its value as a long
 };
 
 // "Command '%s' not allowed while no symbols loaded".

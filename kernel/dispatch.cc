@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "kernel/cmdfiles.h"
+#include "kernel/display.h"
 #include "kernel/error.h"
+#include "kernel/expr.h"
 #include "kernel/host.h"
 #include "kernel/lexer.h"
 #include "kernel/macros.h"
@@ -33,37 +35,30 @@ bool AtCommandEnd(int token) { return token == TK_EOL || token == TK_SEMI || tok
 // No arguments may follow the command word.
 bool HasArguments() { return !AtCommandEnd(PeekToken()); }
 
-// Until the expression evaluator exists, an expression is a number or a
-// character constant; a name is unknown, anything else a syntax error.
-// The token after the expression is current afterwards.
+// Evaluates the expression that starts at the current token; the token
+// after it is current afterwards.
 void EvaluateArgument(CmdArg* out) {
-  const TokenSlot& t = CurToken();
-  if (t.token == TK_NUMBER || t.token == TK_CHAR) {
-    out->given = true;
-    out->value = CurConstant().value;
-    NextToken();
-    return;
-  }
-  if (t.token == TK_NAME) ReportError("Unknown name '%s'", t.text);
-  ReportError("syntax error");
+  EvalExpression(out->value);
+  out->given = !IsBlankValue(out->value);
+  out->number = out->given ? SeToLong(out->value) : 0;
 }
 
-// A number following the command word ("Yp 2"), else the argument before it.
+// A number written after the command word ("Yp 2", "ct 40 i"), else the
+// argument before it.
 long NumberAfterWord(const CmdArg& arg, bool* given) {
-  if (!HasArguments()) {
+  if (PeekToken() != TK_NUMBER) {
     *given = arg.given;
-    return arg.value;
+    return arg.number;
   }
   NextToken();
-  CmdArg after;
-  EvaluateArgument(&after);
-  // The evaluator has read the token after the number; give it back.
-  UngetToken();
   *given = true;
-  return after.value;
+  return CurConstant().value;
 }
 
-void ShowValue(const CmdArg& value) { CmdPrintf("%ld\n", value.value); }
+void ShowValue(const Se& value) {
+  PrintValue(value, nullptr, true, true, 0);
+  CmdPrintf("\n");
+}
 
 // The end of the text of a command or group: the first '}' that closes no
 // inner group, or (when at_semicolon) the first ';' outside braces; quotes
@@ -202,7 +197,7 @@ int CmdIf(const char*, const CmdArg&) {
   CmdArg condition;
   EvaluateArgument(&condition);
   if (CurToken().token != TK_LBRACE) ReportError("Missing { after if command");
-  if (condition.value == 0) SkipGroup();
+  if (condition.number == 0) SkipGroup();
   return 0;
 }
 
@@ -461,11 +456,14 @@ int DoCommand() {
   CmdArg arg;
   int found = LookupCommand();
   if (found == 0) {
-    EvaluateArgument(&arg);
+    EvalExpression(arg.value);
     if (AtCommandEnd(CurToken().token)) {
-      ShowValue(arg);
+      ShowValue(arg.value);
+      vRepeatState = kRepeatDisplay;
       return 0;
     }
+    arg.given = !IsBlankValue(arg.value);
+    arg.number = arg.given ? SeToLong(arg.value) : 0;
     found = LookupCommand();
     if (found == 0) ReportError("Unknown name '%s'", CurToken().text);
   }
@@ -517,6 +515,8 @@ int DoCommandLine(const char* line) {
   }
   return 0;
 }
+
+bool IsCommandWord(const char* text) { return FindCommand(text) != nullptr; }
 
 bool QuitRequested() { return quit_requested; }
 void RequestQuit() { quit_requested = true; }

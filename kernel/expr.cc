@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel/ctype.h"
+#include "kernel/dispatch.h"
 #include "kernel/error.h"
 #include "kernel/expr_fetch.h"
 #include "kernel/expr_names.h"
@@ -36,7 +37,7 @@ bool EndsExpression(int token) {
 
 // Whether the current name token is a command word as the dispatcher
 // reads one.
-bool IsCommandWordHere() { return false; }
+bool IsCommandWordHere() { return IsCommandWord(CurToken().text); }
 
 Se StringLiteral(const TokenSlot& slot) {
   Se s = seNil;
