@@ -37,7 +37,7 @@ bool EndsExpression(int token) {
 
 // Whether the current name token is a command word as the dispatcher
 // reads one.
-bool IsCommandWordHere() { return IsCommandWord(CurToken().text); }
+bool IsCommandWordHere() { return LookupCommand() != 0; }
 
 Se StringLiteral(const TokenSlot& slot) {
   Se s = seNil;
