@@ -1,5 +1,7 @@
 #include "kernel/namehash.h"
 
+#include <cstdlib>
+
 uint16_t HashName(const char* name) {
   uint16_t h = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
@@ -34,3 +36,17 @@ void NameHash::Remove(const char* name) {
     }
   }
 }
+
+void* SafeCalloc(long count, long size) {
+  if (count < 0 || size < 0) return nullptr;
+  return std::calloc(static_cast<size_t>(count ? count : 1), static_cast<size_t>(size ? size : 1));
+}
+
+void FreeMem(void* p) { std::free(p); }
+
+void* HugeAlloc(long count, long* element_size) {
+  if (!element_size) return nullptr;
+  return SafeCalloc(count, *element_size);
+}
+
+void HugeFree(void* p) { std::free(p); }

@@ -1,7 +1,8 @@
-// Two generic containers of the debugger: a hash table of named records
-// (the records begin with a NameNode and live elsewhere, usually in a
-// RecPool) and a pool that hands out records by index, never freeing one
-// by one. The settings store and the macro tables stand on them.
+// Generic containers of the debugger: a hash table of named records (the
+// records begin with a NameNode and live elsewhere, usually in a RecPool),
+// a pool that hands out records by index, never freeing one by one, and
+// guarded allocation of zero-filled arrays. The settings store, the macro
+// tables and the symbol tables stand on them.
 #pragma once
 
 #include <cstddef>
@@ -78,3 +79,12 @@ T* InsertName(NameHash& table, const char* name, RecPool<T>& pool, bool* created
   if (created) *created = true;
   return rec;
 }
+
+// Zero-filled memory for count elements of size bytes; null when either is
+// negative or the memory is not there. Free it with FreeMem.
+void* SafeCalloc(long count, long size);
+void FreeMem(void* p);
+// A large zero-filled array of count elements; the element size is kept
+// (a flat address space needs no rounding). Free it with HugeFree.
+void* HugeAlloc(long count, long* element_size);
+void HugeFree(void* p);
