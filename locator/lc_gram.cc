@@ -4,6 +4,7 @@
 // token is scanned.
 #include "locator/lc_gram.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "locator/lc_alloc.h"
@@ -20,6 +21,8 @@ namespace {
 void no_action(const LcAction&) {}
 
 constexpr int kMaxDepth = 150;
+// Deeper expression trees are refused, as the library refuses them.
+constexpr int kMaxHeight = 1000;
 
 int tok = T_END;
 int part = 0;
@@ -152,7 +155,11 @@ Trees take_expressions() {
       Tree t = std::make_unique<LcExpr>();
       t->kind = LcExpr::OPERATOR;
       t->code = code;
-      for (size_t i = stack.size() - n; i < stack.size(); ++i) t->operands.push_back(std::move(stack[i]));
+      for (size_t i = stack.size() - n; i < stack.size(); ++i) {
+        t->height = std::max(t->height, stack[i]->height + 1);
+        t->operands.push_back(std::move(stack[i]));
+      }
+      if (t->height > kMaxHeight) syntax();
       stack.resize(stack.size() - n);
       // Conditions only in the form c @IF t @ELSE e @END.
       for (size_t i = 0; i < t->operands.size(); ++i) {

@@ -18,6 +18,7 @@ struct LcExpr {
   I3E_NUM num{};         // NUMBER (code 0x80 for an omitted field)
   int code = 0;          // VARIABLE: the letter byte 0xC1..0xDA; OPERATOR: its byte
   int64_t index = -1;    // VARIABLE: its index, -1 when omitted or none
+  int height = 1;        // levels of the tree (bounded, so walks stay shallow)
   std::vector<std::unique_ptr<LcExpr>> operands;  // OPERATOR, in the order pushed
 };
 

@@ -1,0 +1,47 @@
+// Fuzz target: any bytes as an object file, read by the scanner and the
+// grammar in pass 1 and in pass 2 (as the debug file, three processes).
+// Every outcome must be an accepted object or a locator message.
+#include <cstdint>
+#include <cstdio>
+
+#include "locator/lc_alloc.h"
+#include "locator/lc_err.h"
+#include "locator/lc_gram.h"
+#include "locator/lc_job.h"
+#include "locator/lc_scan.h"
+
+namespace {
+
+int three() { return 3; }
+void no_switch() {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FILE* sink = std::fopen("/dev/null", "w");
+  static char name[] = "fuzz.out";
+  if (size == 0) return 0;
+  lc_scan_hooks = {three, no_switch};
+  for (int pass = 1; pass <= 2; ++pass) {
+    lc_reset_job();
+    lc_reset_messages();
+    if (pass == 1) lc_gram_reset();
+    lc.messages = sink;
+    LcInputFile file{};
+    file.name = name;
+    file.flags = LC_DEBUG_MARK;
+    lc.current_file = &file;
+    lc_pass = pass;
+    FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!f) return 0;
+    lc.object_stream = f;
+    try {
+      object_grammar();
+    } catch (const LcExit&) {
+    }
+    std::fclose(f);
+    lc.object_stream = nullptr;
+    lc.current_file = nullptr;
+  }
+  return 0;
+}
