@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       object_grammar();
     } catch (const LcExit&) {
     }
-    std::fclose(f);
+    // A message that ended the run closed the stream already.
+    if (lc.object_stream) std::fclose(lc.object_stream);
     lc.object_stream = nullptr;
     lc.current_file = nullptr;
   }
