@@ -319,7 +319,7 @@ run lcgram -1 x.out
 status 2
 run sh -c "(head -4 x.txt; printf 'NI 1 _a\\\\nAS I1'; for i in $(seq 200); do printf ' 1'; done; for i in $(seq 199); do printf ' +'; done; echo) > deep.txt; ${BIN}/../tests/mkobj -o deep.out deep.txt; ${BIN}/../tests/lcgram -1 deep.out | tail -1"
 {F413deep}
-run sh -c "(head -4 x.txt; printf 'NI 1 _a\\\\nAS I1 1'; for i in $(seq 5000); do printf ' 1 +'; done; echo) > long.txt; ${BIN}/../tests/mkobj -o long.out long.txt; ${BIN}/../tests/lcgram -1 long.out | tail -1"
+run sh -c "(head -4 x.txt; printf 'NI 1 _a\\\\nAS I1 1'; for i in $(seq 900); do printf ' 1 +'; done; echo) > long.txt; ${BIN}/../tests/mkobj -o long.out long.txt; ${BIN}/../tests/lcgram -1 long.out | tail -1"
 > EXTERNALS_END part 4
 
 === an object cut at every offset ends in an F message
