@@ -68,7 +68,6 @@ constexpr struct {
   const char* value;
 } kSettingDefaults[] = {
     {"cpu_type", "251"},
-    {"macro_file", "autosav.mac"},
     {"macro_autoload", "FALSE"},
     {"macro_autosave", "FALSE"},
     {"sound_effects", "FALSE"},
