@@ -4,6 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "objlib/i3e_alloc.h"
+#include "objlib/i3e_dbg.h"
+#include "objlib/i3e_emhg.h"
+#include "objlib/i3e_emlw.h"
+#include "objlib/i3e_expr.h"
+#include "objlib/i3e_sect.h"
+#include "objlib/i3e_var.h"
+
 static const char* last_error = "";
 static i3e_error_hook error_hook = nullptr;
 
@@ -28,6 +36,15 @@ void i3e_assert_fail(const char* text, const char* file, int line) {
 }
 
 void i3e_reset() {
+  // Each module first gives back what it holds outside the allocator's
+  // blocks; the blocks go last.
+  i3e_dbg_reset();
+  i3e_emhg_reset();
+  i3e_sect_reset();
+  i3e_var_reset_all();
+  i3e_expr_reset();
+  i3e_emlw_reset();
+  i3e_alloc_reset();
   last_error = "";
   error_hook = nullptr;
 }
