@@ -8,6 +8,8 @@
 #include "locator/lc_alloc.h"
 #include "locator/lc_job.h"
 #include "locator/lc_util.h"
+#include "objlib/i3e_expr.h"
+#include "objlib/i3e_var.h"
 
 namespace {
 
@@ -247,6 +249,28 @@ void lc_description_message(int level, const char* context, const char* text) {
     ~Restore() { lc.current_file = file; }
   } restore{current};
   report(kByLevel[level], text ? text : "");
+}
+
+MUFOM* lc_range_label = nullptr;
+static bool no_address(uint64_t*) { return false; }
+bool (*lc_range_address)(uint64_t* address) = no_address;
+
+void lc_range_message(const char* text) {
+  const MUFOM* label = lc_range_label ? lc_range_label : i3e_eval_symbol();
+  const char* name = label && label->name ? label->name : "??";
+  char buffer[64];
+  std::string message = std::string(text ? text : "") + " to label " + name;
+  uint64_t address = 0;
+  if (lc_range_address(&address)) {
+    unsigned long high = static_cast<unsigned long>(address >> 32);
+    unsigned long low = static_cast<unsigned long>(address & 0xFFFFFFFFu);
+    if (high)
+      std::snprintf(buffer, sizeof buffer, " at address 0x%lx%08lx", high, low);
+    else
+      std::snprintf(buffer, sizeof buffer, " at address 0x%lx", low);
+    message += buffer;
+  }
+  report(lcm::E242, message.c_str());
 }
 
 void lc_reset_messages() {

@@ -56,6 +56,15 @@ void report_progress(const char* name);
 // 2 E264, 3 F419, with the description's name in the header.
 void lc_description_message(int level, const char* context, const char* text);
 
+// The library's range callback: E242 with the label whose value is being
+// written (lc_range_label, else the first public or external the
+// evaluation met, else "??") and, when lc_range_address gives one, the
+// current address of the section being written.
+void lc_range_message(const char* text);
+struct MUFOM;
+extern MUFOM* lc_range_label;
+extern bool (*lc_range_address)(uint64_t* address);
+
 // Forgets the once-flags and the indent (a new run).
 void lc_reset_messages();
 

@@ -8,6 +8,7 @@
 
 #include "locator/lc_alloc.h"
 #include "locator/lc_job.h"
+#include "objlib/i3e_var.h"
 #include "objlib/ut_pool.h"
 
 namespace {
@@ -168,6 +169,35 @@ TEST_F(Messages, IndentedListsUnderTheirHeader) {
                         "_z\n" + line("tarnloc V002 (1) b.out: Starting pass 2") +
                         line("tarnloc V000 (1): File currently in progress:") + pad + "a.out\n");
   EXPECT_EQ(lc.error_count, 2);
+}
+
+bool address_0x102(uint64_t* a) {
+  *a = 0x102;
+  return true;
+}
+bool address_wide(uint64_t* a) {
+  *a = 0x12300000045ull;
+  return true;
+}
+
+TEST_F(Messages, RangeTextsNameTheLabelAndTheAddress) {
+  MUFOM far{};
+  far.name = const_cast<char*>("_far");
+  lc_range_label = &far;
+  lc_range_message("Branch out of range");
+  lc_range_address = address_0x102;
+  lc_range_message("Branch out of range");
+  lc_range_address = address_wide;
+  lc_range_message("Value out of range");
+  lc_range_label = nullptr;
+  lc_range_message("Jump out of range");
+  lc_range_address = [](uint64_t*) { return false; };
+  EXPECT_EQ(text(), line("tarnloc E242 (0): Branch out of range to label _far") +
+                        line("tarnloc E242 (0): Branch out of range to label _far at address 0x102") +
+                        line("tarnloc E242 (0): Value out of range to label _far at address") +
+                        std::string(14, ' ') + "0x12300000045\n" +
+                        line("tarnloc E242 (0): Jump out of range to label ?? at address 0x12300000045"));
+  EXPECT_EQ(lc.error_count, 4);
 }
 
 void* no_memory(size_t) { return nullptr; }

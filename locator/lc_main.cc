@@ -11,8 +11,13 @@
 #include "locator/lc_alloc.h"
 #include "locator/lc_arg.h"
 #include "locator/lc_err.h"
+#include "locator/lc_gram.h"
 #include "locator/lc_job.h"
+#include "locator/lc_hash2.h"
 #include "locator/lc_util.h"
+#include "objlib/i3e_alloc.h"
+#include "objlib/i3e_expr.h"
+#include "objlib/i3e_lib.h"
 #include "platform/signals.h"
 
 namespace {
@@ -52,6 +57,8 @@ void run(int argc, char** argv) {
 
 void lc_init() {
   platform::catch_abort_signals();
+  i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
+  i3e_set_range_hook(lc_range_message);
   lc_alloc_init();
 }
 
@@ -106,6 +113,10 @@ void lc_print_usage(FILE* out) {
 }
 
 int lc_main(int argc, char** argv) {
+  i3e_reset();
+  lc_reset_symbols();
+  lc_gram_reset();
+  lc_range_label = nullptr;
   lc_reset_job();
   lc_reset_messages();
   lc_reset_formats();
@@ -121,6 +132,8 @@ int lc_main(int argc, char** argv) {
     code = exit.code;
   }
   lc_alloc_release();
+  lc_reset_symbols();
+  i3e_reset();
   lc.texts.clear();
   return code;
 }
