@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "kernel/cmdfiles.h"
 #include "kernel/dispatch.h"
@@ -397,9 +398,7 @@ void OnInterrupt(int) {
 }
 
 void Delay(int seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-  }
+  std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
 }
 
 int SaveOnExit(int save) {

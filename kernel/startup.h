@@ -44,7 +44,7 @@ void StopPumpTimer();
 // The interrupt handler between runs: abandons the running command.
 [[noreturn]] void OnInterrupt(int signal);
 
-// Busy-waits that many seconds of the run-time clock ("Yp").
+// Waits that many seconds of the run-time clock ("Yp").
 void Delay(int seconds);
 
 // Exit-time saving (1 when desktop_options_save is TRUE); result 0 when an

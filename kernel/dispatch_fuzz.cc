@@ -1,0 +1,40 @@
+// Fuzzes whole command lines through the executor: macro expansion, the
+// lexer, the dispatcher and the expression evaluator must answer any line
+// with the system's own messages. Commands that write files or pause are
+// left out, and the shell is /bin/true.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "kernel/executor.h"
+#include "kernel/host.h"
+#include "kernel/macros.h"
+#include "kernel/playback.h"
+#include "kernel/settings.h"
+#include "program/process.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("COMSPEC", "/bin/true", 1);
+  char dir[] = "/tmp/tarn-fuzz-XXXXXX";
+  if (mkdtemp(dir) && chdir(dir) == 0) SetStartupDir(dir);
+  if (!std::freopen("/dev/null", "r", stdin)) return 0;
+  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  InitResStore();
+  InitMacros();
+  InitProcessTable(1);
+  InstallSignals();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string line(reinterpret_cast<const char*>(data), size);
+  line = line.substr(0, line.find_first_of(std::string("\n\0", 2)));
+  for (const char* skip : {">", "save", "Yp"})
+    if (line.find(skip) != std::string::npos) return 0;
+  ExecUserLine(line.c_str());
+  EndPlayback();
+  return 0;
+}

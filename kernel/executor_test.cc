@@ -1,0 +1,91 @@
+#include "kernel/executor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kernel/dispatch.h"
+#include "kernel/host.h"
+#include "kernel/macros.h"
+#include "kernel/settings.h"
+#include "kernel/startup.h"
+#include "platform/signals.h"
+#include "program/process.h"
+
+namespace {
+
+class Executor : public testing::Test {
+ protected:
+  void SetUp() override {
+    InitResStore();
+    InitMacros();
+    InitProcessTable(1);
+    InstallSignals();
+  }
+  // Runs the line and returns what it printed.
+  std::string Run(const char* line, int* result = nullptr) {
+    testing::internal::CaptureStdout();
+    int r = ExecUserLine(line);
+    if (result) *result = r;
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(Executor, EmptyAndNullLinesRepeatTheLastCommand) {
+  // The repeated listing needs a program; its refusal also ends the
+  // remaining repeats of the null line.
+  vRepeatState = kRepeatList;
+  const std::string refusal = "Command 'l' not allowed while no symbols loaded\n";
+  EXPECT_EQ(Run(""), refusal);
+  EXPECT_EQ(Run(nullptr), refusal);
+  vRepeatState = kRepeatNone;
+  EXPECT_EQ(Run(nullptr), "");
+  // A string keeps the repeat state, a command resets it.
+  vRepeatState = kRepeatList;
+  Run("\"s\"");
+  EXPECT_EQ(vRepeatState, kRepeatList);
+  Run("I");
+  EXPECT_EQ(vRepeatState, kRepeatNone);
+}
+
+TEST_F(Executor, CommentLinesRunNothing) {
+  DefineMacro("c", "\"expanded\"");
+  int result = 0;
+  EXPECT_EQ(Run("  /* c */ /* c */", &result), "");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Run("/* open c", &result),
+            "Warning: PVN comment terminated by end of command line\n/* open c\n");
+  EXPECT_EQ(result, 1);
+  std::string line = "/* x */ c";
+  EXPECT_FALSE(IsCommentLine(line));
+}
+
+TEST_F(Executor, ErrorKeepsWhatRanBefore) {
+  int result = 1;
+  EXPECT_EQ(Run("\"one\";Z 1;\"two\"", &result), "one\nThe 'Z' command accepts no args\n");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Run("\"three\"", &result), "three\n");
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(Executor, InterruptAbandonsTheBusyLine) {
+  SetBusy();
+  platform::note_interrupt();
+  int result = 1;
+  EXPECT_EQ(Run("\"never\"", &result), "");
+  EXPECT_EQ(result, 0);
+  ClearBusy();
+  // Idle, the interrupt is dropped at the next pump.
+  platform::note_interrupt();
+  PumpEvents();
+  EXPECT_FALSE(InterruptPending());
+  EXPECT_EQ(Run("\"runs\""), "runs\n");
+}
+
+TEST_F(Executor, QuitStopsTheRepeats) {
+  EXPECT_EQ(Run("\"before\";q;\"after\""), "before\n");
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(LastDispatchResult(), 1);
+}
+
+}  // namespace
