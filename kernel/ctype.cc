@@ -8,6 +8,7 @@
 #include "kernel/error.h"
 #include "kernel/expr_names.h"
 #include "kernel/output.h"
+#include "sim/space.h"
 
 int32_t vrgTargetTypeSize[kTargetTypeSlots] = {1, 2, 2, 4, 4, 4, 4, 1, 0, 0, 0, 0, 0, 0, 1, 2};
 bool vTargetLittleEndian = false;
@@ -302,7 +303,7 @@ void AssignCheck(Se& x, Se& y) {
 void PtrToAddr(Se& se) {
   if (GetTq(se, 0) != tqPtr && !(GetTq(se, 0) == tqNil && se.bt() == btAddr)) return;
   // Debugger addresses: xdat and code are linear with their space's base.
-  constexpr uint32_t kXdatBase = 0x10000, kCodeBase = 0xff0000;
+  const uint32_t kXdatBase = vrgAddrSpace[3].base, kCodeBase = vrgAddrSpace[2].base;
   uint32_t v = se.Get<uint32_t>();
   switch (GetPq(se, 0)) {
     case pqXdat: v = kXdatBase + (v & 0xffff); break;

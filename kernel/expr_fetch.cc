@@ -152,8 +152,10 @@ void FetchValue(uint8_t out[8], Se& x) {
           CurExprScope().FetchSpecial(x, x.bytes);
           break;
         case scHost: {
+          // Past the end of the debugger's data there is nothing: 0.
           std::string_view data = HostData(x.value);
-          std::memcpy(x.bytes, data.data(), std::min({data.size(), sizeof x.bytes, size_t(size)}));
+          size_t n = std::min({data.size(), sizeof x.bytes, size_t(std::max(size, 0))});
+          if (n) std::memcpy(x.bytes, data.data(), n);
           break;
         }
         case scBit:

@@ -130,7 +130,9 @@ void ExAddr(Se& r, Se& x) {
   Se p = x;
   PushTq(p, tqPtr);
   int level = TqDepth(p) - 1;
-  int pq = x.value >= 0xff0000 ? pqCode : x.value >= 0x10000 ? pqXdat : pqIdat;
+  // The space the address lies in: code and xdat are linear from their
+  // bases, everything below is internal data.
+  int pq = x.value >= vrgAddrSpace[2].base ? pqCode : x.value >= vrgAddrSpace[3].base ? pqXdat : pqIdat;
   SetPq(p, level, pq);
   ZeroBytes(p.bytes, sizeof p.bytes);
   p.Put(x.value);

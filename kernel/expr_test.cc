@@ -81,6 +81,7 @@ TEST(Expr, ConstantsAndOperators) {
       {"\"abc\"", "\"abc\""},
       {"\"abc\"[1]", "'b'"},
       {"*(\"abc\"+2)", "'c'"},
+      {"1+\"abc\"[11]", "1"},
       {"sizeof \"abc\"", "4"},
       {"5 ; 6", "5"},
       {"(short)1<<32", "1"},
