@@ -19,9 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "objlib/i3e_emlw.h"
+
 namespace {
 
+// Everything goes through the library's low-layer emitters into `out`.
 std::vector<uint8_t> out;
+int to_out(int byte, FILE*) {
+  out.push_back(static_cast<uint8_t>(byte));
+  return byte;
+}
+FILE* const sink = stdout;  // the hook never writes to it
 int line_number = 0;
 int mau_bytes = 1;
 
@@ -38,8 +46,8 @@ bool parse_u64(const std::string& w, uint64_t& v) {
 }
 
 void number(uint64_t v, int width = 0) {
-  if (width == 0 && v < 0x80) {
-    out.push_back(static_cast<uint8_t>(v));
+  if (width == 0 && v <= 0xFFFFFFFFu) {
+    i3e_emit_long(static_cast<uint32_t>(v), sink);
     return;
   }
   int n = 1;
@@ -77,23 +85,12 @@ void name(const std::string& w) {
     return;
   }
   std::string text = w == "''" ? "" : w;
-  size_t n = text.size();
-  if (n < 0x80) {
-    out.push_back(static_cast<uint8_t>(n));
-  } else if (n < 0x100) {
-    out.push_back(0xDE);
-    out.push_back(static_cast<uint8_t>(n));
-  } else {
-    out.push_back(0xDF);
-    out.push_back(static_cast<uint8_t>(n >> 8));
-    out.push_back(static_cast<uint8_t>(n));
-  }
-  out.insert(out.end(), text.begin(), text.end());
+  if (!i3e_emit_name(text.c_str(), sink)) fail("name too long: " + w);
 }
 
-uint8_t letter(char c) {
+void letter(char c) {
   if (c < 'A' || c > 'Z') fail(std::string("letter expected: ") + c);
-  return static_cast<uint8_t>(0xC0 + (c - 'A' + 1));
+  i3e_emit_var(c, sink);
 }
 
 struct Op {
@@ -112,11 +109,11 @@ constexpr Op kOps[] = {
 bool try_op(const std::string& w) {
   for (const Op& op : kOps)
     if (w == op.name) {
-      out.push_back(op.code);
+      i3e_emit_op(op.code, sink);
       return true;
     }
   if (w.size() == 3 && w[0] == '@' && std::isxdigit(static_cast<unsigned char>(w[1]))) {
-    out.push_back(static_cast<uint8_t>(std::strtoul(w.c_str() + 1, nullptr, 16)));
+    i3e_emit_op(static_cast<int>(std::strtoul(w.c_str() + 1, nullptr, 16)), sink);
     return true;
   }
   return false;
@@ -128,7 +125,7 @@ bool try_variable(const std::string& w) {
   std::string rest = w.substr(1);
   uint64_t index = 0;
   if (!rest.empty() && rest != "-" && !parse_u64(rest, index)) return false;
-  out.push_back(letter(w[0]));
+  letter(w[0]);
   if (rest == "-")
     out.push_back(0x80);
   else if (!rest.empty())
@@ -188,8 +185,8 @@ void record(const std::vector<std::string>& w) {
   for (const Record& k : kRecords)
     if (r == k.word) rec = &k;
   if (!rec) fail("unknown record: " + r);
-  out.push_back(rec->code);
-  if (rec->block >= 0) out.push_back(static_cast<uint8_t>(rec->block));
+  i3e_emit_byte(rec->code, sink);  // as written: consecutive LR stay apart
+  if (rec->block >= 0) i3e_emit_byte(rec->block, sink);
   auto need = [&](size_t n) {
     if (w.size() < n + 1) fail(r + " needs " + std::to_string(n) + " fields");
   };
@@ -206,7 +203,7 @@ void record(const std::vector<std::string>& w) {
     num_word(w[2]);
     uint64_t bits = 0;
     if (parse_u64(w[1], bits) && bits >= 8) mau_bytes = static_cast<int>(bits / 8);
-    if (w.size() > 3) out.push_back(letter(w[3][0]));
+    if (w.size() > 3) letter(w[3][0]);
   } else if (r == "AS" || r == "AT") {
     need(1);
     variable(w[1]);
@@ -217,7 +214,7 @@ void record(const std::vector<std::string>& w) {
     const std::string& letters = w[2];
     for (size_t i = 0; i < letters.size(); ++i) {
       if (letters[i] == '-') break;  // no letters
-      out.push_back(letter(letters[i]));
+      letter(letters[i]);
       if (letters[i] == 'Y') {
         size_t j = i + 1;
         while (j < letters.size() && std::isdigit(static_cast<unsigned char>(letters[j]))) ++j;
@@ -254,7 +251,7 @@ void record(const std::vector<std::string>& w) {
     }
   } else if (r == "IR") {
     need(2);
-    out.push_back(letter(w[1][0]));
+    letter(w[1][0]);
     rest_words(2);
   } else if (rec->block == 1 || rec->block == 2 || rec->block == 3 || rec->block == 4 ||
              rec->block == 5 || rec->block == 6 || rec->block == 10 || rec->block == 11) {
@@ -284,6 +281,7 @@ std::vector<std::string> split(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  i3e_set_output_hook(to_out);
   const char* output = nullptr;
   const char* input = nullptr;
   for (int i = 1; i < argc; ++i) {
