@@ -516,8 +516,6 @@ int DoCommandLine(const char* line) {
   return 0;
 }
 
-bool IsCommandWord(const char* text) { return FindCommand(text) != nullptr; }
-
 bool QuitRequested() { return quit_requested; }
 void RequestQuit() { quit_requested = true; }
 

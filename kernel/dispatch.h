@@ -36,10 +36,6 @@ constexpr int kCommandCount = 84;
 // 3 refused in favour of the GUI.
 int LookupCommand();
 
-// True when the text is one of the command words (the evaluator ends an
-// expression at a command word after an operand).
-bool IsCommandWord(const char* text);
-
 // Runs all commands of the line. Result 1 after 'q', 2 after 'x', else 0.
 int DoCommandLine(const char* line);
 

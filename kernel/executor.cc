@@ -49,11 +49,14 @@ bool IsCommentLine(std::string& line) {
 
 namespace {
 int last_result = 0;
+bool last_interrupted = false;
 }  // namespace
 
 int LastDispatchResult() { return last_result; }
+bool LastLineInterrupted() { return last_interrupted; }
 
 int ExecUserLine(const char* line) {
+  last_interrupted = false;
   try {
     ClearInterrupt();
     std::string text = line && *line ? line : "~";
@@ -76,7 +79,8 @@ int ExecUserLine(const char* line) {
     }
     CurProcess()->line_in_progress = 0;
     return 1;
-  } catch (const UserError&) {
+  } catch (const UserError& e) {
+    last_interrupted = e.value() == 2;
     if (download_dialog_open()) close_download_dialog();
     vfPartialLine = 0;
     CurProcess()->line_in_progress = 0;

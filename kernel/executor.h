@@ -13,6 +13,10 @@
 // a comment line), 0 when a user error or an interrupt abandoned it.
 int ExecUserLine(const char* line);
 
+// True when the last line that ExecUserLine abandoned was stopped by an
+// interrupt rather than an error.
+bool LastLineInterrupted();
+
 // The result of the last DoCommandLine that ExecUserLine ran (1 after a
 // quit).
 int LastDispatchResult();

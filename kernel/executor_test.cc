@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/dispatch.h"
+#include "kernel/error.h"
 #include "kernel/host.h"
 #include "kernel/macros.h"
 #include "kernel/settings.h"
@@ -68,18 +69,24 @@ TEST_F(Executor, ErrorKeepsWhatRanBefore) {
   EXPECT_EQ(result, 1);
 }
 
-TEST_F(Executor, InterruptAbandonsTheBusyLine) {
+TEST_F(Executor, InterruptReachesTheHandlerOnlyWhileBusy) {
+  platform::note_interrupt();
+  PumpEvents();  // idle: dropped
+  EXPECT_FALSE(InterruptPending());
   SetBusy();
   platform::note_interrupt();
-  int result = 1;
-  EXPECT_EQ(Run("\"never\"", &result), "");
-  EXPECT_EQ(result, 0);
+  try {
+    PumpEvents();
+    FAIL();
+  } catch (const UserError& e) {
+    EXPECT_EQ(e.value(), 2);
+  }
   ClearBusy();
-  // Idle, the interrupt is dropped at the next pump.
+  // One noted before a line starts is dropped with the deferred flag.
   platform::note_interrupt();
-  PumpEvents();
-  EXPECT_FALSE(InterruptPending());
+  SetBusy();
   EXPECT_EQ(Run("\"runs\""), "runs\n");
+  ClearBusy();
 }
 
 TEST_F(Executor, QuitStopsTheRepeats) {

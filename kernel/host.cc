@@ -14,6 +14,7 @@
 #include "kernel/startup.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "program/process.h"
 #include "ui/ui.h"
 
@@ -129,7 +130,12 @@ void InstallSignals() {
 }
 
 void RequestInterrupt() { interrupt_pending = true; }
-void ClearInterrupt() { interrupt_pending = false; }
+// An interrupt noted while no line ran is dropped too, as a halt while
+// idle is.
+void ClearInterrupt() {
+  interrupt_pending = false;
+  platform::take_interrupt();
+}
 bool InterruptPending() { return interrupt_pending; }
 
 int DeliverInterrupt() {

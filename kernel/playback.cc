@@ -70,6 +70,11 @@ void EndPlayback() {
   stack.clear();
 }
 
-void SetPlaybackSingleStep() {
-  for (PlaybackFile& f : stack) f.continuous = false;
+bool SetPlaybackSingleStep() {
+  bool any = false;
+  for (PlaybackFile& f : stack) {
+    any = any || f.continuous;
+    f.continuous = false;
+  }
+  return any;
 }

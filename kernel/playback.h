@@ -16,5 +16,6 @@ bool PlaybackActive();
 bool NextPlaybackLine(char* buffer, int size);
 // Ends every playback in progress (after an error or at exit).
 void EndPlayback();
-// Turns continuous playback into single-step playback (an interrupt).
-void SetPlaybackSingleStep();
+// Turns continuous playback into single-step playback (an interrupt);
+// false when none was continuous.
+bool SetPlaybackSingleStep();

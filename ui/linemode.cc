@@ -12,6 +12,7 @@
 #include "kernel/playback.h"
 #include "kernel/settings.h"
 #include "kernel/startup.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "ui/ui.h"
 
@@ -70,9 +71,11 @@ void LoadMacroFile() {
   std::fclose(f);
 }
 
+// An error ends the playback; an interrupt has turned it into single
+// step already.
 void RunLine(const char* line) {
   SetBusy();
-  if (!ExecUserLine(line)) EndPlayback();
+  if (!ExecUserLine(line) && !LastLineInterrupted()) EndPlayback();
   ClearBusy();
 }
 
@@ -105,6 +108,12 @@ void RunCommandLoop() {
   char line[kLineSize];
   while (!QuitRequested()) {
     if (PlaybackActive()) {
+      // Ctrl-C between two lines: the first one makes a continuous
+      // playback single step, the next one ends it.
+      if (platform::take_interrupt() && !SetPlaybackSingleStep()) {
+        EndPlayback();
+        continue;
+      }
       if (NextPlaybackLine(line, sizeof line)) RunLine(line);
       continue;
     }
