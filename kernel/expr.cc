@@ -95,11 +95,14 @@ int yylex(Se* value, ExprParse& parse) {
 void yyerror(ExprParse&, const char* message) { ReportError("%s", message); }
 
 void EvalExpression(Se& result) {
+  // Skipping ends with the parse, also when an error abandons it.
+  struct SkipReset {
+    SkipReset() { vcSkipEval = 0; }
+    ~SkipReset() { vcSkipEval = 0; }
+  } reset;
   ReleaseHostData();
-  vcSkipEval = 0;
   ExprParse parse;
   RunExprParser(parse);
-  vcSkipEval = 0;
   result = parse.result;
 }
 
