@@ -32,5 +32,11 @@ LcSymbol* lc_enter_symbol(const char* name) {
 }
 
 void lc_reset_symbols() {
-  for (MUFOM*& head : chains) head = nullptr;
+  for (MUFOM*& head : chains) {
+    for (MUFOM* m = head; m; m = m->next) {
+      i3e_str_free(m->name);
+      m->name = nullptr;
+    }
+    head = nullptr;
+  }
 }

@@ -22,5 +22,6 @@ LcSymbol* lc_find_symbol(const char* name);
 // at the head of its chain) when there is none. Out of memory is F411.
 LcSymbol* lc_enter_symbol(const char* name);
 
-// Empties the chains (the records go with the library's reset).
+// Empties the chains and frees the names; the records themselves go with
+// the library's reset, which must come after this.
 void lc_reset_symbols();

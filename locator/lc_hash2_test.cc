@@ -17,8 +17,8 @@ namespace {
 class Symbols : public ::testing::Test {
  protected:
   void SetUp() override {
-    i3e_reset();
     lc_reset_symbols();
+    i3e_reset();
     lc_reset_job();
     i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
   }

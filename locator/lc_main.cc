@@ -113,8 +113,8 @@ void lc_print_usage(FILE* out) {
 }
 
 int lc_main(int argc, char** argv) {
-  i3e_reset();
   lc_reset_symbols();
+  i3e_reset();
   lc_gram_reset();
   lc_range_label = nullptr;
   lc_reset_job();
