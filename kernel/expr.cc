@@ -39,6 +39,25 @@ bool EndsExpression(int token) {
 // reads one.
 bool IsCommandWordHere() { return LookupCommand() != 0; }
 
+// A '?' opens a conditional only when its ':' follows in the command;
+// otherwise it is the display command after its expression.
+bool OpensConditional() {
+  const char* cursor = LexCursor();
+  char text[kTokenBuffer];
+  int length = 0, depth = 0, open = 1;
+  for (;;) {
+    int token = LexToken(&cursor, text, kTokenBuffer, &length, nullptr);
+    if (EndsExpression(token)) return false;
+    if (token == TK_LPAREN || token == TK_LBRACK) depth++;
+    if (token == TK_RPAREN || token == TK_RBRACK) {
+      if (depth == 0) return false;
+      depth--;
+    }
+    if (depth == 0 && token == TK_QUEST) open++;
+    if (depth == 0 && token == TK_COLON && --open == 0) return true;
+  }
+}
+
 Se StringLiteral(const TokenSlot& slot) {
   Se s = seNil;
   s.SetBt(btChar);
@@ -70,6 +89,7 @@ int yylex(Se* value, ExprParse& parse) {
   *value = seNil;
   if (EndsExpression(token)) return 0;
   if (token == TK_NAME && EndsOperand(parse.last) && IsCommandWordHere()) return 0;
+  if (token == TK_QUEST && !OpensConditional()) return 0;
   parse.last = token;
   switch (token) {
     case TK_NAME:

@@ -1,8 +1,8 @@
 // The command language's expression evaluator: EvalExpression parses the
 // rest of the command line, from the lexer's current token, as a C
 // expression and leaves its value in a value record. It stops at the end
-// of the line, at ';', '{', '}', '/' and '@', and at a command word
-// directly after an operand; that token is then the lexer's current one, so
+// of the line, at ';', '{', '}', '/' and '@', at a '?' without its ':',
+// and at a command word directly after an operand; that token is then the lexer's current one, so
 // the dispatcher can go on with it. Parse and evaluation errors are user
 // errors that abandon the command line.
 #pragma once

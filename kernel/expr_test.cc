@@ -60,6 +60,8 @@ TEST(Expr, ConstantsAndOperators) {
       {"2*3+4*5", "26"},
       {"2*(3+4)*5", "70"},
       {"1?2:3", "2"},
+      {"0?(1?2:3):(4?5:6)", "5"},
+      {"1?0?7:8:9", "8"},
       {"0?2:3", "3"},
       {"1,2", "2"},
       {"1.5+1", "2.5"},
@@ -178,6 +180,11 @@ TEST(Expr, EmptyAndTerminators) {
   NextToken();
   EXPECT_EQ(EvalInt(v), 13);
   EXPECT_EQ(CurToken().token, TK_SLASH);
+
+  SetLexCursor("12 ?4x");
+  NextToken();
+  EXPECT_EQ(EvalInt(v), 12);
+  EXPECT_EQ(CurToken().token, TK_QUEST);
 
   SetLexCursor("; 5");
   NextToken();
