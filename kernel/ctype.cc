@@ -178,6 +178,7 @@ void MakeRvalue(Se& out, const Se& in) {
   out.name = nullptr;
   out.SetSt(stComputed);
   out.SetHeld(true);
+  out.SetFetched(false);
 }
 
 namespace {
@@ -214,6 +215,7 @@ Se Computed(const Se& type_of) {
   CopySeType(r, type_of);
   r.aux = type_of.aux;
   r.SetHeld(true);
+  r.SetFetched(false);
   return r;
 }
 

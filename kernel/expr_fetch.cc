@@ -211,7 +211,9 @@ void AssignValue(Se& x, Se& y) {
       ee_write_register(int(x.value), y.Get<uint32_t>());
       break;
     case scSpecial:
+      // A special variable takes the type of what it is given.
       CurExprScope().StoreSpecial(x, y);
+      CopySeType(x, y);
       break;
     case scHost:
       if (x.value < vHostData.size() && size > 0)

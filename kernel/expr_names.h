@@ -16,6 +16,10 @@ class ExprScope {
   // $ names: the registers of the register file, the system and CPU
   // special variables, then the user special variables.
   virtual bool FSpcFName(const char* name, Se& out) { return false; }
+  // A user special variable made by the first assignment to a $ name that
+  // is none yet (as many as init_special_max allows); false when none can
+  // be made, and the name is then unknown.
+  virtual bool NewSpecial(const char* name, Se& out) { return false; }
   // Whether the current program has a current procedure (its index is not
   // all ones); only then are locals searched.
   virtual bool HasCurrentProc() { return false; }

@@ -62,6 +62,10 @@ void ExComma(Se& r, Se& left, Se& right) {
 void ExBinary(SeBinaryOp op, Se& r, Se& left, Se& right) { op(r, left, right); }
 
 void ExAssign(Se& r, Se& x, Se& y) {
+  Se found = seNil;
+  if (x.st() == stUnresolved && x.name && x.name[0] == '$' && !vcSkipEval &&
+      !CurExprScope().FSpcFName(x.name, found) && CurExprScope().NewSpecial(x.name, found))
+    x = found;
   ResolveName(x);
   FetchIfNeeded(y);
   if (vcSkipEval) {

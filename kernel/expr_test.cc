@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "kernel/display.h"
 #include "kernel/error.h"
+#include "kernel/expr_names.h"
 #include "kernel/lexer.h"
 #include "kernel/settings.h"
 
@@ -200,6 +202,66 @@ TEST(Expr, DeepNestingOverflowsTheStack) {
   EXPECT_EQ(Eval(deep.c_str()), "yacc stack overflow\n");
   EXPECT_EQ(Eval("((((1))))"), "1");
   EXPECT_EQ(Eval("1+2"), "3");
+}
+
+// A program's names as the stack-frame module gives them: a global int in
+// xdat, a procedure in code and one special variable. The target has no
+// memory, so the global reads as all ones.
+class FakeScope : public ExprScope {
+ public:
+  bool FSpcFName(const char* name, Se& out) override {
+    if (std::string(name) != "$v") return false;
+    out = special;
+    out.name = InternName(name);
+    out.SetSt(stGlobal);
+    out.SetSc(scSpecial);
+    out.SetHeld(false);
+    return true;
+  }
+  bool FGlobalFName(const char* name, Se& out) override {
+    if (std::string(name) != "g") return false;
+    out = BasicType(btInt, false);
+    out.name = InternName(name);
+    out.SetSt(stGlobal);
+    out.value = 0x10100;
+    return true;
+  }
+  bool FProcFName(const char* name, Se& out) override {
+    if (std::string(name) != "main") return false;
+    out = BasicType(btInt, false);
+    PushTq(out, tqProc);
+    out.name = InternName(name);
+    out.SetSt(stProc);
+    out.value = 0xff0010;
+    return true;
+  }
+  void FetchSpecial(const Se&, uint8_t* out) override { std::memcpy(out, special.bytes, 8); }
+  void StoreSpecial(Se&, const Se& y) override { special = y; }
+  Se special = SeFLong(btInt, 7);
+};
+
+TEST(Expr, NamesThroughTheScope) {
+  FakeScope scope;
+  SetExprScope(&scope);
+  const Case cases[] = {
+      {"g", "g = -1"},
+      {"g+1", "0"},
+      {"sizeof g", "2"},
+      {"&g", "010100h"},
+      {"*&g", "010100h  -1"},
+      {"g=5", "g = 5"},
+      {"main", "main = 0ff0010h"},
+      {"main+1", "Cannot allow that combination of operand(s) and operator\n"},
+      {"$v", "$v = 7"},
+      {"0&&($v=3)", "0"},
+      {"$v*2", "14"},
+      {"$v=1.5", "$v = 1.5"},
+      {"$v", "$v = 1.5"},
+      {"$w", "Unknown name '$w'\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Eval(c.text), c.out) << c.text;
+  SetExprScope(nullptr);
+  EXPECT_EQ(Eval("g"), "Unknown name 'g'\n");
 }
 
 }  // namespace
