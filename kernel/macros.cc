@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "kernel/error.h"
 #include "kernel/namehash.h"
 #include "kernel/output.h"
 #include "platform/files.h"
-#include "ui/ui.h"
 
 namespace {
 
@@ -206,9 +206,18 @@ bool HaveMacros() { return Table().head != nullptr; }
 void DefineMacro(const char* name, const char* body) {
   MacroTable& t = Table();
   bool created = false;
-  auto* m = InsertName(t.table, name, t.pool, &created);
+  MacroRec* m;
+  try {
+    m = InsertName(t.table, name, t.pool, &created);
+  } catch (const std::bad_alloc&) {
+    ReportError("Can't define macro: out of space");
+  }
   if (!created) CmdPrintf("Redefining macro: %s\n", name);
-  m->body = body;
+  try {
+    m->body = body;
+  } catch (const std::bad_alloc&) {
+    ReportError("Can't define macro: out of space");
+  }
   m->params = CountParams(m->body);
   if (created) {
     MacroRec** link = &t.head;
@@ -265,7 +274,7 @@ void ListMacros() {
 void SaveMacros(const char* file) {
   if (!file || !*file) ReportError("'save' must have a filename; type 'help save' for more information");
   if (!Table().head) ReportError("No macros to save; file not created");
-  if (platform::file_exists(file) && !ui_ask_yes_no("That file exists; do you wish to overwrite it? ")) return;
+  if (platform::file_exists(file) && !AskYesNo("That file exists; do you wish to overwrite it? ")) return;
   FILE* f = std::fopen(file, "w");
   if (!f) ReportError("Can't open file '%s'", file);
   for (MacroRec* m = Table().head; m; m = m->sorted_next) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 
 #include "kernel/error.h"
 #include "kernel/host.h"
@@ -47,6 +48,17 @@ ResEntry* Find(const char* name) {
   return e;
 }
 
+const char* Define(const char* name, const std::string& value);
+
+// Allocation failures of the store are the user error of the store.
+const char* DefineGuarded(const char* name, const std::string& value) {
+  try {
+    return Define(name, value);
+  } catch (const std::bad_alloc&) {
+    ReportError("Can't define Res: out of space");
+  }
+}
+
 const char* Define(const char* name, const std::string& value) {
   if (std::strchr(name, ':')) ReportError("Can't define Resource: Name contains a colon");
   ResStore& s = Store();
@@ -74,7 +86,7 @@ void DefineResForRun(const char* name, const char* value) {
   std::string old = had ? before->value : "";
   bool was_for_run = had && before->for_run;
   bool changed = Store().changed;
-  Define(name, value);
+  DefineGuarded(name, value);
   Store().changed = changed;
   ResEntry* e = Find(name);
   if (was_for_run) {
@@ -90,14 +102,12 @@ void InitResStore() { store = std::make_unique<ResStore>(); }
 
 const char* DefineRes(const char* name, const char* value) {
   if (!value) return nullptr;
-  return Define(name, value);
+  return DefineGuarded(name, value);
 }
 
-const char* DefineResInt(const char* name, int value) {
-  return Define(name, std::to_string(value));
-}
+const char* DefineResInt(const char* name, int value) { return DefineGuarded(name, std::to_string(value)); }
 
-const char* DefineResBool(const char* name, bool flag) { return Define(name, flag ? "TRUE" : "FALSE"); }
+const char* DefineResBool(const char* name, bool flag) { return DefineGuarded(name, flag ? "TRUE" : "FALSE"); }
 
 const char* GetRes(const char* name) {
   ResEntry* e = Find(name);
@@ -178,7 +188,7 @@ void ReadResFile() {
     // A NUL byte cannot be part of a name; such a line is junk.
     if (name.find('\0') != std::string::npos) continue;
     size_t start = line.find_first_not_of(" \t", colon + 1);
-    Define(name.c_str(), start == std::string::npos ? "" : line.substr(start));
+    DefineGuarded(name.c_str(), start == std::string::npos ? "" : line.substr(start));
   }
   std::fclose(f);
   Store().changed = false;
