@@ -129,12 +129,16 @@ int CmdPlayback(const char* word, const CmdArg&) {
 int CmdCopyFile(const char* word, const CmdArg&) {
   CopyFile& f = word[1] == '\0' ? vRecordFile : word[1] == '>' ? vOutputFile : vLogFile;
   FILE* (*open)(const char*) = word[1] == '\0' ? OpenRecordFile : word[1] == '>' ? OpenOutputFile : OpenLogFile;
+  // The letters c (close), t and f (recording on, off) stand alone; a
+  // quoted "c" is a file of that name.
+  const char* start = LexCursor();
   std::string arg = FileArgument();
-  if (arg.empty())
+  bool quoted = std::strchr(start, '"') != nullptr && std::strchr(start, '"') < LexCursor();
+  if (arg.empty() && !quoted)
     ShowRecording();
-  else if (arg == "c")
+  else if (arg == "c" && !quoted)
     open(nullptr);
-  else if (arg == "t" || arg == "f")
+  else if ((arg == "t" || arg == "f") && !quoted)
     f.recording = f.stream && arg == "t";
   else
     open(arg.c_str());
