@@ -18,6 +18,7 @@
 #include "kernel/path.h"
 #include "kernel/playback.h"
 #include "kernel/settings.h"
+#include "kernel/value.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/sound.h"
@@ -293,6 +294,7 @@ void InitDebugger(int argc, char** argv) {
     }
     vLanguage = vDefaultLanguage;
     vTraceDepth = 0;
+    InitBasicTypes();
     InitProcessTable(1);
     InstallSignals();
     platform::catch_interrupts();
