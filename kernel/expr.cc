@@ -13,6 +13,9 @@
 
 namespace {
 
+// The type words that the lexer gives as names (the grammar's own tokens).
+constexpr int kTokenVoid = 340, kTokenSigned = 341;
+
 // Tokens after which the next one starts a new operand: a name there is
 // the expression's end when it is a command word.
 bool EndsOperand(int token) {
@@ -90,11 +93,30 @@ int yylex(Se* value, ExprParse& parse) {
   if (EndsExpression(token)) return 0;
   if (token == TK_NAME && EndsOperand(parse.last) && IsCommandWordHere()) return 0;
   if (token == TK_QUEST && !OpensConditional()) return 0;
+  if (token == TK_NAME && vLanguage == 1) {
+    if (std::strcmp(slot.text, "void") == 0) token = kTokenVoid;
+    if (std::strcmp(slot.text, "signed") == 0) token = kTokenSigned;
+  }
+  int last = parse.last;
   parse.last = token;
+  uint32_t bit = parse.parens < 32 ? 1u << parse.parens : 0;
   switch (token) {
+    case TK_LPAREN:
+      parse.parens++;
+      bit = parse.parens < 32 ? 1u << parse.parens : 0;
+      parse.type_parens &= ~bit;
+      break;
+    case TK_RPAREN:
+      if (parse.type_parens & bit) parse.last = TK_LPAREN;  // a cast: no operand ended
+      parse.type_parens &= ~bit;
+      if (parse.parens > 0) parse.parens--;
+      break;
+    case TK_UNSIGNED: case TK_CHAR_KW: case TK_SHORT: case TK_INT: case TK_LONG:
+    case TK_FLOAT_KW: case TK_DOUBLE: case TK_STRUCT: case TK_UNION: case TK_ENUM:
+    case kTokenVoid: case kTokenSigned:
+      if (last == TK_LPAREN) parse.type_parens |= bit;
+      break;
     case TK_NAME:
-      if (vLanguage == 1 && std::strcmp(slot.text, "void") == 0) return 340;
-      if (vLanguage == 1 && std::strcmp(slot.text, "signed") == 0) return 341;
       *value = SeFName(slot.text);
       break;
     case TK_NUMBER: case TK_FLOAT: case TK_CHAR:

@@ -5,6 +5,8 @@
 // and the building of type names). Errors are user errors.
 #pragma once
 
+#include <cstdint>
+
 #include "kernel/value.h"
 
 // The state of one parse: its token feed and its result.
@@ -12,6 +14,10 @@ struct ExprParse {
   Se result = seNil;
   bool first = true;  // the dispatcher's current token is the first one
   int last = 0;       // the last token handed to the parser
+  // Open parentheses, and a bit for each (up to 32 deep) that holds a
+  // type name: after its ')' a cast's operand follows, not an operator.
+  int parens = 0;
+  uint32_t type_parens = 0;
 };
 
 // The grammar's entry (expr_grammar.y): 0 when the line was accepted.

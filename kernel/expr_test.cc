@@ -258,6 +258,10 @@ TEST(Expr, NamesThroughTheScope) {
       {"$v=1.5", "$v = 1.5"},
       {"$v", "$v = 1.5"},
       {"$w", "Unknown name '$w'\n"},
+      {"(long)g", "-1"},
+      {"(char)g+(unsigned)g", "65534"},
+      {"(g)", "g = -1"},
+      {"g+(char)g", "-2"},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.text), c.out) << c.text;
   SetExprScope(nullptr);
