@@ -1,7 +1,7 @@
 // @(#)eel_pool.cc	1.1
 // Allocation of the description model: one pool and one live count per
 // record kind (ten records a block), the string pool of 1024-byte items for
-// names and number lists, the constructor and destructor hooks, and
+// names, number lists and include records, the constructor and destructor hooks, and
 // eel_free_model, which empties everything at once.
 #include <cstring>
 
@@ -189,7 +189,8 @@ void* eel_var_pool(size_t len) {
     string_item = nullptr;  // the rest of this item is not used again
   }
   void* p = string_item + string_used;
-  string_used += (len + 3) & ~size_t(3);
+  // Records with pointers live here too: offsets stay pointer-aligned.
+  string_used += (len + 7) & ~size_t(7);
   return p;
 }
 

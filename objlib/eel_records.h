@@ -198,7 +198,7 @@ void eel_free_cell(EE_CELL* p);  // the live count stays: cells go together
 void eel_free_cells();
 
 // The string pool: len bytes (at most EEL_VAR_POOL_SIZE) at an offset that
-// is a multiple of 4, valid until eel_free_model. Null outside a load when
+// is a multiple of 8, valid until eel_free_model. Null outside a load when
 // no item can be had.
 constexpr size_t EEL_VAR_POOL_SIZE = 1024;
 void* eel_var_pool(size_t len);

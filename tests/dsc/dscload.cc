@@ -1,7 +1,7 @@
 // dscload: loads a memory description through the library with its default
-// message routine (messages on standard error) and prints "result N". With
-// -d it dumps the model; each -p NAME:AMODE:ATTR[:ADDR] places a section
-// after the load and prints where it went.
+// message routine (messages on standard error) and prints "result N". Each
+// -p NAME:AMODE:ATTR[:ADDR] places a section after the load and prints where
+// it went; -d then dumps the model.
 //
 //   dscload [-d] [-s DIR] [-p NAME:AMODE:ATTR[:ADDR]]... FILE
 #include <cstdio>
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
   std::printf("result %d\n", r);
   if (r == 2) std::printf("missing %s\n", eel_dsc_file_name());
   if (r <= 1) {
-    if (want_dump) dump();
     for (const std::string& p : places) place(p);
+    if (want_dump) dump();
   }
   eel_free_model();
   return 0;
