@@ -1,0 +1,31 @@
+// The locator's table of IEEE-695 variables of the object file being read:
+// 26 rows by letter, 128 pages of 1024 record pointers each, pages made on
+// first use and kept. The grammar enters every variable it reads here and
+// evaluations look variables up in it (it has the library's table shape).
+#pragma once
+
+#include <cstdint>
+
+#include "objlib/i3e_var.h"
+
+extern I3E_VARTAB lc_vartab;
+
+// Enters `record` (a new one when null) at letter and index: 1 when the
+// slot is taken (nothing changes), else 0. The record gets the letter byte
+// and the index. An index above 131071 is F412; a page that cannot be had
+// is F411.
+int lc_var_define(int letter, uint32_t index, MUFOM* record);
+
+// lc_var_define, then the record in that slot (the old one when taken).
+MUFOM* lc_var_get(int letter, uint32_t index, MUFOM* record);
+
+// The record in a slot, or null.
+MUFOM* lc_var_find(int letter, uint32_t index);
+
+// After each object file: symbols of a file's list stay (letter and index
+// cleared), every other record goes back to the library with its name and
+// value; the slots empty, the pages stay.
+void lc_var_clear();
+
+// Frees the pages too (the end of a run).
+void lc_var_release();
