@@ -1,0 +1,492 @@
+// The 256 handlers of the base opcode page (the 8051 opcode map) with the
+// 80C251 semantics of flags, stack and program counter, and the page's
+// descriptor table: states in force (80C251) and the 8051 states.
+#include <type_traits>
+#include <utility>
+
+#include "sim/core/context.h"
+
+namespace simcore {
+namespace {
+
+// Operands of the register columns 6..F and of columns 4 and 5.
+template <int I>
+struct Ind {  // @Ri: on-chip data 0x00-0xFF
+  static uint8_t get() { return read8(R(I)); }
+  static void set(uint8_t v) { write8(R(I), v); }
+};
+template <int N>
+struct Reg {  // Rn
+  static uint8_t get() { return R(N); }
+  static void set(uint8_t v) { R(N) = v; }
+};
+struct Imm {
+  static uint8_t get() { return fetch8(); }
+};
+struct Dir {
+  static uint8_t get() { return read_dir(fetch8()); }
+};
+// The operand of a register-column opcode: @R0/@R1 in columns 6/7, Rn in 8..F.
+template <int Op>
+using Col = std::conditional_t<((Op & 0xF) < 8), Ind<Op & 1>, Reg<Op & 7>>;
+
+// Arithmetic.
+template <bool Carry>
+void add(uint8_t s) {
+  uint8_t a = ACC();
+  int c = Carry ? CY() : 0;
+  ctx.ac = uint16_t((s & 0xF) + (a & 0xF) + c);
+  ctx.ov = int16_t(int8_t(s) + int8_t(a) + c);
+  ctx.cy = uint16_t(s + a + c);
+  ACC() = uint8_t(ctx.cy);
+  ctx.z = ACC();
+}
+void subb(uint8_t s) {
+  uint8_t a = ACC();
+  int c = CY();
+  ctx.ac = uint16_t((a & 0xF) - (s & 0xF) - c);
+  ctx.ov = int16_t(int8_t(a) - int8_t(s) - c);
+  ctx.cy = uint16_t(a - s - c);
+  ACC() = uint8_t(ctx.cy);
+  ctx.z = ACC();
+}
+template <class S>
+void add_a() {
+  add<false>(S::get());
+}
+template <class S>
+void addc_a() {
+  add<true>(S::get());
+}
+template <class S>
+void subb_a() {
+  subb(S::get());
+}
+
+enum Logic { ORL, ANL, XRL };
+template <Logic L>
+uint8_t logic(uint8_t a, uint8_t b) {
+  return L == ORL ? a | b : L == ANL ? a & b : a ^ b;
+}
+template <Logic L, class S>
+void logic_a() {
+  uint8_t r = logic<L>(ACC(), S::get());
+  ACC() = r;
+  set_NZ8(r);
+}
+template <Logic L>
+void logic_dir_a() {
+  uint8_t d = fetch8();
+  uint8_t r = logic<L>(read_dir(d), ACC());
+  write_dir(d, r);
+  set_NZ8(r);
+}
+template <Logic L>
+void logic_dir_imm() {
+  uint8_t d = fetch8();
+  uint8_t v = read_dir(d);
+  uint8_t r = logic<L>(v, fetch8());
+  write_dir(d, r);
+  set_NZ8(r);
+}
+
+// INC and DEC.
+template <int Delta>
+void inc_a() {
+  ACC() = uint8_t(ACC() + Delta);
+  set_NZ8(ACC());
+}
+template <int Delta>
+void inc_dir() {
+  uint8_t d = fetch8();
+  uint8_t r = uint8_t(read_dir(d) + Delta);
+  write_dir(d, r);
+  set_NZ8(r);
+}
+template <int Delta, class O>
+void inc_op() {
+  uint8_t r = uint8_t(O::get() + Delta);
+  O::set(r);
+  set_NZ8(r);
+}
+void inc_dptr() {
+  uint16_t r = uint16_t(DPTR() + 1);
+  set_DPTR(r);
+  set_N(r & 0x8000);
+  ctx.z = r;
+}
+
+void mul_ab() {
+  uint16_t p = uint16_t(ACC() * B());
+  ACC() = uint8_t(p);
+  B() = uint8_t(p >> 8);
+  ctx.z = p;
+  ctx.ov = int16_t((p & 0x8000) ? 0x180 : p > 255 ? 0x100 : 0);
+  ctx.cy = 0;
+}
+void div_ab() {
+  uint8_t b = B();
+  if (b) {
+    uint8_t q = uint8_t(ACC() / b);
+    B() = uint8_t(ACC() % b);
+    ACC() = q;
+    ctx.z = q;
+    ctx.ov = int8_t(q);
+  } else {
+    ctx.ov = int16_t(N() ? 0x80 : 0x100);
+  }
+  ctx.cy = 0;
+}
+void da_a() {
+  uint32_t v = ACC() | (CY() ? 0x100u : 0u);
+  if ((ACC() & 0xF) > 9 || AC()) v += 6;
+  if ((v & 0xF0) > 0x90 || v > 0xFF) v += 0x60;
+  ACC() = uint8_t(v);
+  if (v > 0xFF) ctx.cy = 0x100;
+  set_NZ8(ACC());
+}
+
+// Rotates, CLR, CPL, SWAP.
+void rr_a() {
+  uint8_t a = ACC();
+  ACC() = uint8_t(a >> 1 | a << 7);
+  set_NZ8(ACC());
+}
+void rl_a() {
+  uint8_t a = ACC();
+  ACC() = uint8_t(a << 1 | a >> 7);
+  set_NZ8(ACC());
+}
+void rrc_a() {
+  uint8_t a = ACC();
+  uint8_t r = uint8_t((CY() ? 0x80 : 0) | a >> 1);
+  set_CY(a & 1);
+  ACC() = r;
+  set_NZ8(r);
+}
+void rlc_a() {
+  uint8_t a = ACC();
+  ctx.cy = uint16_t(a << 1 | (CY() ? 1 : 0));
+  ACC() = uint8_t(ctx.cy);
+  set_NZ8(ACC());
+}
+void clr_a() {
+  ACC() = 0;
+  set_NZ8(0);
+}
+void cpl_a() {
+  ACC() = uint8_t(~ACC());
+  set_NZ8(ACC());
+}
+void swap_a() { ACC() = uint8_t(ACC() << 4 | ACC() >> 4); }
+
+// Moves.
+void mov_a_imm() { ACC() = fetch8(); }
+void mov_a_dir() { ACC() = read_dir(fetch8()); }
+void mov_dir_a() { write_dir(fetch8(), ACC()); }
+void mov_dir_imm() {
+  uint8_t d = fetch8();
+  write_dir(d, fetch8());
+}
+void mov_dir_dir() {
+  uint8_t src = fetch8();
+  uint8_t dst = fetch8();
+  write_dir(dst, read_dir(src));
+}
+template <class O>
+void mov_op_imm() {
+  O::set(fetch8());
+}
+template <class O>
+void mov_dir_op() {
+  write_dir(fetch8(), O::get());
+}
+template <class O>
+void mov_op_dir() {
+  O::set(read_dir(fetch8()));
+}
+template <class O>
+void mov_a_op() {
+  ACC() = O::get();
+}
+template <class O>
+void mov_op_a() {
+  O::set(ACC());
+}
+void mov_dptr_imm() { set_DPTR(fetch16()); }
+template <class O>
+void xch_op() {
+  uint8_t v = O::get();
+  O::set(ACC());
+  ACC() = v;
+}
+void xch_dir() {
+  uint8_t d = fetch8();
+  uint8_t v = read_dir(d);
+  write_dir(d, ACC());
+  ACC() = v;
+}
+template <int I>
+void xchd() {
+  uint8_t v = Ind<I>::get();
+  Ind<I>::set(uint8_t((v & 0xF0) | (ACC() & 0x0F)));
+  ACC() = uint8_t((ACC() & 0xF0) | (v & 0x0F));
+}
+
+uint32_t region() { return linear_pc() & 0xFF0000; }
+void movc_dptr() { ACC() = read8(region() + uint16_t(DPTR() + ACC())); }
+void movc_pc() { ACC() = read8(region() + uint16_t(linear_pc() + ACC())); }
+void movx_a_dptr() { ACC() = read8(0x10000u + DPTR()); }
+void movx_dptr_a() { write8(0x10000u + DPTR(), ACC()); }
+template <int I>
+void movx_a_ind() {
+  ACC() = read8(ctx.p2_base + R(I));
+}
+template <int I>
+void movx_ind_a() {
+  write8(ctx.p2_base + R(I), ACC());
+}
+
+void push_dir() {
+  uint8_t v = read_dir(fetch8());
+  push8(v);
+}
+void pop_dir() {
+  uint8_t d = fetch8();
+  write_dir(d, pop8());
+}
+
+// Bits.
+struct Bit {
+  uint32_t byte;
+  uint8_t mask;
+  static Bit at(uint8_t n) { return Bit{sim_bit_table[n].byte, sim_bit_table[n].mask}; }
+  bool get() const { return read8(byte) & mask; }
+  void set(bool v) const {
+    uint8_t b = read8(byte);
+    write8(byte, uint8_t(v ? b | mask : b & ~mask));
+  }
+};
+void orl_c_bit() {
+  if (Bit::at(fetch8()).get()) set_CY(true);
+}
+void anl_c_bit() {
+  if (!Bit::at(fetch8()).get()) set_CY(false);
+}
+void orl_c_nbit() {
+  if (!Bit::at(fetch8()).get()) set_CY(true);
+}
+void anl_c_nbit() {
+  if (Bit::at(fetch8()).get()) set_CY(false);
+}
+void mov_c_bit() { set_CY(Bit::at(fetch8()).get()); }
+void mov_bit_c() { Bit::at(fetch8()).set(CY()); }
+void cpl_bit() {
+  Bit b = Bit::at(fetch8());
+  b.set(!b.get());
+}
+void clr_bit() { Bit::at(fetch8()).set(false); }
+void setb_bit() { Bit::at(fetch8()).set(true); }
+void cpl_c() { set_CY(!CY()); }
+void clr_c() { set_CY(false); }
+void setb_c() { set_CY(true); }
+
+// Jumps and calls.
+void nop() {}
+template <int Op>
+void ajmp() {
+  uint8_t lo = fetch8();
+  jump((linear_pc() & 0xFFF800) + uint32_t(Op >> 5) * 256 + lo);
+}
+void push_pc16() {
+  uint32_t pc = linear_pc();
+  push8(uint8_t(pc));
+  push8(uint8_t(pc >> 8));
+}
+template <int Op>
+void acall() {
+  uint8_t lo = fetch8();
+  push_pc16();
+  jump((linear_pc() & 0xFFF800) + uint32_t(Op >> 5) * 256 + lo);
+}
+void ljmp() {
+  uint16_t a = fetch16();
+  jump(region() + a);
+}
+void lcall() {
+  uint16_t a = fetch16();
+  push_pc16();
+  jump(region() + a);
+}
+uint16_t pop_pc16() {
+  uint16_t hi = pop8();
+  return uint16_t(hi << 8 | pop8());
+}
+void ret() {
+  uint16_t a = pop_pc16();
+  jump(region() + a);
+}
+void reti() {
+  uint16_t a = pop_pc16();
+  if (ctx.int_frame) {
+    uint8_t r = pop8();
+    psw1_store(pop8());
+    ctx.states += 5;
+    jump(uint32_t(r) << 16 | a);
+  } else {
+    jump(region() + a);
+  }
+}
+void jmp_a_dptr() { jump(region() + uint16_t(DPTR() + ACC())); }
+void sjmp() { branch(int8_t(fetch8())); }
+
+template <int Kind>  // 0 JBC, 1 JB, 2 JNB
+void jbit() {
+  Bit b = Bit::at(fetch8());
+  int8_t rel = int8_t(fetch8());
+  uint8_t v = read8(b.byte);
+  bool set = v & b.mask;
+  if (Kind == 0 && set) write8(b.byte, uint8_t(v & ~b.mask));
+  cond_branch(Kind == 2 ? !set : set, rel);
+}
+void jc() { cond_branch(CY(), int8_t(fetch8())); }
+void jnc() { cond_branch(!CY(), int8_t(fetch8())); }
+void jz() { cond_branch(ACC() == 0, int8_t(fetch8())); }
+void jnz() { cond_branch(ACC() != 0, int8_t(fetch8())); }
+
+void cjne(uint8_t first, uint8_t second, int8_t rel) {
+  ctx.cy = uint16_t(first - second);
+  set_NZ8(uint8_t(ctx.cy));
+  cond_branch(first != second, rel);
+}
+void cjne_a_imm() {
+  uint8_t v = fetch8();
+  cjne(ACC(), v, int8_t(fetch8()));
+}
+void cjne_a_dir() {
+  uint8_t v = read_dir(fetch8());
+  cjne(ACC(), v, int8_t(fetch8()));
+}
+template <class O>
+void cjne_op_imm() {
+  uint8_t first = O::get();
+  uint8_t v = fetch8();
+  cjne(first, v, int8_t(fetch8()));
+}
+void djnz_dir() {
+  uint8_t d = fetch8();
+  uint8_t r = uint8_t(read_dir(d) - 1);
+  write_dir(d, r);
+  set_NZ8(r);
+  cond_branch(r != 0, int8_t(fetch8()));
+}
+template <int N>
+void djnz_reg() {
+  uint8_t r = uint8_t(R(N) - 1);
+  R(N) = r;
+  set_NZ8(r);
+  cond_branch(r != 0, int8_t(fetch8()));
+}
+
+// The prefix never reaches its handler.
+void prefix() {}
+
+// The handler of each opcode, by row (high nibble) and column (low nibble).
+template <int Op>
+constexpr handler pick() {
+  constexpr int row = Op >> 4, col = Op & 0xF;
+  if constexpr (col == 1) {
+    return (row & 1) ? acall<Op> : ajmp<Op>;
+  } else if constexpr (col >= 6) {
+    using O = Col<Op>;
+    if constexpr (row == 0x0) return inc_op<1, O>;
+    else if constexpr (row == 0x1) return inc_op<-1, O>;
+    else if constexpr (row == 0x2) return add_a<O>;
+    else if constexpr (row == 0x3) return addc_a<O>;
+    else if constexpr (row == 0x4) return logic_a<ORL, O>;
+    else if constexpr (row == 0x5) return logic_a<ANL, O>;
+    else if constexpr (row == 0x6) return logic_a<XRL, O>;
+    else if constexpr (row == 0x7) return mov_op_imm<O>;
+    else if constexpr (row == 0x8) return mov_dir_op<O>;
+    else if constexpr (row == 0x9) return subb_a<O>;
+    else if constexpr (row == 0xA) return mov_op_dir<O>;
+    else if constexpr (row == 0xB) return cjne_op_imm<O>;
+    else if constexpr (row == 0xC) return xch_op<O>;
+    else if constexpr (row == 0xD) {
+      if constexpr (col < 8) return xchd<Op & 1>;
+      else return djnz_reg<Op & 7>;
+    } else if constexpr (row == 0xE) return mov_a_op<O>;
+    else return mov_op_a<O>;
+  } else {
+    constexpr handler rows[16][5] = {
+        // x0, x2, x3, x4, x5
+        {nop, ljmp, rr_a, inc_a<1>, inc_dir<1>},
+        {jbit<0>, lcall, rrc_a, inc_a<-1>, inc_dir<-1>},
+        {jbit<1>, ret, rl_a, add_a<Imm>, add_a<Dir>},
+        {jbit<2>, reti, rlc_a, addc_a<Imm>, addc_a<Dir>},
+        {jc, logic_dir_a<ORL>, logic_dir_imm<ORL>, logic_a<ORL, Imm>, logic_a<ORL, Dir>},
+        {jnc, logic_dir_a<ANL>, logic_dir_imm<ANL>, logic_a<ANL, Imm>, logic_a<ANL, Dir>},
+        {jz, logic_dir_a<XRL>, logic_dir_imm<XRL>, logic_a<XRL, Imm>, logic_a<XRL, Dir>},
+        {jnz, orl_c_bit, jmp_a_dptr, mov_a_imm, mov_dir_imm},
+        {sjmp, anl_c_bit, movc_pc, div_ab, mov_dir_dir},
+        {mov_dptr_imm, mov_bit_c, movc_dptr, subb_a<Imm>, subb_a<Dir>},
+        {orl_c_nbit, mov_c_bit, inc_dptr, mul_ab, prefix},
+        {anl_c_nbit, cpl_bit, cpl_c, cjne_a_imm, cjne_a_dir},
+        {push_dir, clr_bit, clr_c, swap_a, xch_dir},
+        {pop_dir, setb_bit, setb_c, da_a, djnz_dir},
+        {movx_a_dptr, movx_a_ind<0>, movx_a_ind<1>, clr_a, mov_a_dir},
+        {movx_dptr_a, movx_ind_a<0>, movx_ind_a<1>, cpl_a, mov_dir_a},
+    };
+    return rows[row][col == 0 ? 0 : col - 1];
+  }
+}
+
+// States: 80C251 in force / 8051 (6 per machine cycle).
+constexpr uint8_t kStates251[16][16] = {
+    {1, 4, 5, 1, 1, 2, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1},
+    {5, 9, 9, 1, 1, 2, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 4, 7, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 9, 7, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 4, 2, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 9, 2, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 4, 2, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 9, 1, 5, 1, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1},
+    {4, 4, 1, 6, 10, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2},
+    {2, 9, 2, 6, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 4, 1, 1, 5, 0, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 9, 2, 1, 2, 2, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2},
+    {4, 4, 2, 1, 2, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2},
+    {3, 9, 2, 1, 1, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2},
+    {5, 4, 4, 4, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+    {5, 9, 4, 4, 1, 2, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1},
+};
+constexpr uint8_t kCycles8051[16][16] = {
+    {1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 2, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 1, 2, 4, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {2, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 1, 1, 1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2},
+    {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+};
+
+template <size_t... I>
+constexpr optable make_table(std::index_sequence<I...>) {
+  return optable{opdesc{pick<int(I)>(), 0, kStates251[I >> 4][I & 15],
+                        uint16_t(6 * kCycles8051[I >> 4][I & 15])}...};
+}
+
+}  // namespace
+
+constexpr optable base_page = make_table(std::make_index_sequence<256>{});
+
+}  // namespace simcore

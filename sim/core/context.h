@@ -1,0 +1,229 @@
+// The core context and the steps that every opcode handler shares: operand
+// fetch, jumps, the fast data path with its fall into the slow paths, the
+// register file views and the lazily kept flags. Internal to sim/core.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "sim/core/core.h"
+
+namespace simcore {
+
+using handler = void (*)();
+
+// One opcode: handler, column flag (low nibble above 5), states in force
+// and states of the other CPU mode.
+struct opdesc {
+  handler run;
+  uint16_t column;
+  uint16_t states;
+  uint16_t other;
+};
+using optable = std::array<opdesc, 256>;
+
+// The dispatch tables and their arrangement; shared by every state.
+struct tables {
+  optable base;    // active base page
+  optable a5;      // active A5 page
+  optable base51;  // inactive pair: MCS51 while MCS251 is in force, or the reverse
+  optable a551;
+  uint16_t built = 0;
+  uint16_t mode = 1;    // CPU mode the active tables hold
+  uint16_t binary = 1;  // arrangement of all four
+};
+extern tables op;
+
+// Initial contents, defined with their handlers.
+extern const optable base_page;
+extern const optable a5_page;
+void illegal();
+
+struct context {
+  // Register file R0..R63: byte Rn at n ^ 3, WRj at j ^ 2, DRk at k (host
+  // little-endian words, lower-numbered register most significant).
+  alignas(8) uint8_t rf[64];
+  uint8_t banks[32];  // R0..R7 of each bank, same byte order
+  uint8_t bank;       // PSW bits 4:3
+  uint8_t f0ud;       // PSW bits 5 and 1
+  uint16_t cy;        // CY is bit 8
+  uint16_t ac;        // AC is bit 4
+  int16_t ov;         // OV when outside -128..127, N is bit 7
+  uint16_t z;         // Z when 0
+  uint32_t p2_base;   // xdata page of MOVX @Ri
+  uint8_t sfr[128];   // S:0x80..S:0xFF without special handlers
+
+  // Working copies for one run.
+  sim_state* state;
+  uint16_t stop;
+  uint32_t states;
+  uint32_t fault_addr;
+  uint16_t fault_kind;
+  uint16_t int_frame;
+  uint16_t timing251;  // 80C251 tables in force: taken jumps cost 3 more
+  bool running;
+
+  // Fetch position: the PC is page_base + (ap - attr_page), or 0xFF0000
+  // when ap is at the wrap position.
+  sim_page* pages;
+  uint32_t page_base;
+  uint8_t* attr_page;
+  uint8_t* data_page;
+  uint8_t* wrap;
+  uint8_t* ap;
+  uint8_t* dp;
+};
+extern context ctx;
+
+uint8_t sim_fetch_code(const uint8_t* pos);
+void load_page(uint32_t addr);
+
+// Registers.
+inline uint8_t& R(int n) { return ctx.rf[n ^ 3]; }
+inline uint8_t& ACC() { return ctx.rf[11 ^ 3]; }
+inline uint8_t& B() { return ctx.rf[10 ^ 3]; }
+inline uint16_t WR(int j) {
+  uint16_t v;
+  std::memcpy(&v, ctx.rf + (j ^ 2), 2);
+  return v;
+}
+inline void set_WR(int j, uint16_t v) { std::memcpy(ctx.rf + (j ^ 2), &v, 2); }
+inline uint32_t DR(int k) {
+  uint32_t v;
+  std::memcpy(&v, ctx.rf + k, 4);
+  return v;
+}
+inline void set_DR(int k, uint32_t v) { std::memcpy(ctx.rf + k, &v, 4); }
+inline uint16_t DPTR() { return WR(58); }
+inline void set_DPTR(uint16_t v) { set_WR(58, v); }
+inline uint16_t SP() { return WR(62); }
+inline void set_SP(uint16_t v) { set_WR(62, v); }
+
+// Flags.
+inline bool CY() { return ctx.cy & 0x100; }
+inline bool AC() { return ctx.ac & 0x10; }
+inline bool OV() { return uint16_t(ctx.ov + 128) > 255; }
+inline bool N() { return ctx.ov & 0x80; }
+inline bool Z() { return ctx.z == 0; }
+inline void set_CY(bool c) { ctx.cy = c ? 0x100 : 0; }
+// N from a result's sign, OV kept.
+inline void set_N(bool negative) {
+  bool o = OV();
+  ctx.ov = int16_t(negative ? (o ? 0x180 : -1) : (o ? 0x100 : 0));
+}
+inline void set_NZ8(uint8_t r) {
+  set_N(r & 0x80);
+  ctx.z = r;
+}
+// OV and N explicitly.
+inline void set_OVN(bool o, bool negative) {
+  ctx.ov = int16_t(negative ? (o ? 0x180 : -1) : (o ? 0x100 : 0));
+}
+
+// Program counter and code fetch.
+inline uint32_t linear_pc() {
+  return ctx.ap == ctx.wrap ? 0xFF0000 : ctx.page_base + uint32_t(ctx.ap - ctx.attr_page);
+}
+inline uint8_t fetch8() {
+  uint8_t b = *ctx.ap ? sim_fetch_code(ctx.ap) : *ctx.dp;
+  ++ctx.ap;
+  ++ctx.dp;
+  return b;
+}
+inline uint16_t fetch16() {
+  uint16_t hi = fetch8();
+  return uint16_t(hi << 8 | fetch8());
+}
+inline void jump(uint32_t target) {
+  target &= SIM_ADDR_MASK;
+  if ((target & 0xFFF800) == ctx.page_base) {
+    uint32_t off = target & 0x7FF;
+    ctx.ap = ctx.attr_page + off;
+    ctx.dp = ctx.data_page + off;
+  } else {
+    load_page(target);
+  }
+}
+// Relative jump from the PC behind the instruction; taken conditional
+// jumps cost 3 more states under 80C251 timing.
+inline void branch(int8_t rel) { jump(linear_pc() + uint32_t(int32_t(rel))); }
+inline void cond_branch(bool taken, int8_t rel) {
+  if (taken) {
+    branch(rel);
+    if (ctx.timing251) ctx.states += 3;
+  }
+}
+
+// Data access: plain bytes directly, all others through the slow paths.
+inline uint8_t read8(uint32_t addr) {
+  const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
+  uint32_t off = addr & 0x7FF;
+  return p.attr[off] ? sim_read_data_slow(addr & SIM_ADDR_MASK) : p.data[off];
+}
+inline void write8(uint32_t addr, uint8_t v) {
+  const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
+  uint32_t off = addr & 0x7FF;
+  if (p.attr[off])
+    sim_write_data_slow(addr & SIM_ADDR_MASK, v);
+  else
+    p.data[off] = v;
+}
+// Words and dwords: most significant byte at the lowest address.
+inline uint16_t read16(uint32_t addr) {
+  uint16_t hi = read8(addr);
+  return uint16_t(hi << 8 | read8(addr + 1));
+}
+inline void write16(uint32_t addr, uint16_t v) {
+  write8(addr, uint8_t(v >> 8));
+  write8(addr + 1, uint8_t(v));
+}
+inline uint32_t read32(uint32_t addr) {
+  uint32_t hi = read16(addr);
+  return hi << 16 | read16(addr + 2);
+}
+inline void write32(uint32_t addr, uint32_t v) {
+  write16(addr, uint16_t(v >> 16));
+  write16(addr + 2, uint16_t(v));
+}
+
+// An 8-bit direct address: on-chip data below 0x80, SFRs from 0x80.
+inline uint32_t dir_addr(uint8_t d) { return d < 0x80 ? d : 0x400000u + d; }
+inline uint8_t read_dir(uint8_t d) { return read8(dir_addr(d)); }
+inline void write_dir(uint8_t d, uint8_t v) { write8(dir_addr(d), v); }
+
+// Stack in region 00 through the 16-bit SP.
+inline void push8(uint8_t v) {
+  uint16_t sp = uint16_t(SP() + 1);
+  set_SP(sp);
+  write8(sp, v);
+}
+inline uint8_t pop8() {
+  uint16_t sp = SP();
+  uint8_t v = read8(sp);
+  set_SP(uint16_t(sp - 1));
+  return v;
+}
+
+// Illegal inside a handler: stop cause 1 and one more state.
+inline void illegal_here() {
+  ctx.stop = SIM_ILLEGAL;
+  ctx.states += 1;
+}
+
+// The special registers: handlers, and the values that reset writes.
+struct special_reg {
+  uint32_t addr;
+  sim_io_read read;
+  sim_io_write write;
+  bool has_reset;
+  uint8_t reset;
+};
+extern const std::array<special_reg, 96> special_regs;
+
+// PSW and PSW1 as the special registers compose and take them.
+uint8_t psw_value();
+uint8_t psw1_value();
+void psw1_store(uint8_t v);
+
+}  // namespace simcore

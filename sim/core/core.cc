@@ -1,0 +1,231 @@
+// The run loop, the slow access paths, the stop setters and the reset with
+// its table exchanges (CPU mode by whole tables, source/binary arrangement
+// by columns 6..F).
+#include <utility>
+
+#include "sim/core/context.h"
+
+namespace simcore {
+
+constinit context ctx{};
+tables op{base_page, a5_page, {}, {}};
+
+void illegal() { ctx.stop = SIM_ILLEGAL; }
+
+void load_page(uint32_t addr) {
+  addr &= SIM_ADDR_MASK;
+  const sim_page& p = ctx.pages[addr >> 11];
+  uint32_t off = addr & 0x7FF;
+  ctx.page_base = addr & 0xFFF800;
+  ctx.attr_page = p.attr;
+  ctx.data_page = p.data;
+  ctx.ap = p.attr + off;
+  ctx.dp = p.data + off;
+}
+
+uint8_t sim_fetch_code(const uint8_t* pos) {
+  uint32_t addr = pos == ctx.wrap ? 0xFF0000
+                                  : (ctx.page_base + uint32_t(pos - ctx.attr_page)) & SIM_ADDR_MASK;
+  load_page(addr);
+  return *ctx.ap ? sim_read_code_slow(addr) : *ctx.dp;
+}
+
+namespace {
+
+uint8_t attr_at(uint32_t addr) {
+  return ctx.state->bus[(addr >> 11) & (SIM_PAGES - 1)].attr[addr & 0x7FF];
+}
+
+constexpr uint8_t kNoMemory = SIM_NOBUS | SIM_NOHOST;
+
+// Table exchanges.
+void swap_dispatch_tables(optable& first, optable& second) { std::swap(first, second); }
+
+void swap_source_binary(optable& base, optable& a5) {
+  for (int i = 0; i < 256; ++i) {
+    if (!base[i].column) continue;
+    opdesc& b = base[i];
+    opdesc& e = a5[i];
+    std::swap(b.run, e.run);
+    opdesc old_b = b, old_e = e;
+    b.states = uint16_t(old_e.states - 1);
+    b.other = uint16_t(old_e.other - 1);
+    e.states = uint16_t(old_b.states + 1);
+    e.other = uint16_t(old_b.other + 1);
+  }
+}
+
+template <bool Trace>
+void run_loop(sim_state* s) {
+  uint32_t limit = s->limit;
+  uint32_t* tp = s->trace_pos;
+  uint32_t* const tbegin = s->trace_begin;
+  uint32_t* const tend = s->trace_end;
+  uint32_t wraps = s->trace_wraps;
+  int32_t adjust = 0;
+  uint32_t entry_states = ctx.states;
+  context& c = ctx;
+  while (c.stop == SIM_RUNNING) {
+    uint8_t opcode;
+    if (*c.ap) {
+      opcode = sim_fetch_code(c.ap);
+      if (c.stop != SIM_RUNNING) break;
+    } else {
+      opcode = *c.dp;
+    }
+    if constexpr (Trace) {
+      *tp = c.page_base + uint32_t(c.ap - c.attr_page);
+      if (++tp == tend) {
+        ++wraps;
+        tp = tbegin;
+      }
+    }
+    ++c.ap;
+    ++c.dp;
+    if (opcode == 0xA5) {
+      uint8_t second = *c.ap ? sim_fetch_code(c.ap) : *c.dp;
+      ++c.ap;
+      ++c.dp;
+      const opdesc& d = op.a5[second];
+      d.run();
+      --adjust;
+      c.states += d.states;
+    } else {
+      const opdesc& d = op.base[opcode];
+      d.run();
+      adjust += (opcode & 0xF) > 5;
+      c.states += d.states;
+    }
+    if (c.states > limit) break;
+  }
+  s->other_states += (c.states - entry_states) + uint32_t(adjust);
+  if constexpr (Trace) {
+    s->trace_pos = tp;
+    s->trace_wraps = wraps;
+  }
+}
+
+}  // namespace
+}  // namespace simcore
+
+using namespace simcore;
+
+void sim_stop_debugger() {
+  if (ctx.running)
+    ctx.stop = SIM_STOPPED;
+  else if (ctx.state)
+    ctx.state->stop = SIM_STOPPED;
+}
+
+void sim_stop_invalid_access(uint32_t addr, uint16_t kind) {
+  ctx.fault_addr = addr;
+  ctx.fault_kind = kind;
+  ctx.stop = SIM_INVALID;
+  if (!ctx.running && ctx.state) {
+    ctx.state->fault_addr = addr;
+    ctx.state->fault_kind = kind;
+    ctx.state->stop = SIM_INVALID;
+  }
+}
+
+uint8_t sim_read_data_slow(uint32_t addr) {
+  sim_state* s = ctx.state;
+  uint8_t a = attr_at(addr);
+  if ((a & SIM_MARKS) && s->read_hit) return s->read_hit(addr, a & SIM_MARKS);
+  if (!(a & SIM_IO) && (a & kNoMemory)) sim_stop_invalid_access(addr, SIM_ACCESS_READ);
+  uint8_t v;
+  sim_read_bytes(s, addr, &v, 1);
+  return v;
+}
+
+void sim_write_data_slow(uint32_t addr, uint8_t value) {
+  sim_state* s = ctx.state;
+  uint8_t a = attr_at(addr);
+  if ((a & SIM_MARKS) && s->write_hit) {
+    s->write_hit(addr, a & SIM_MARKS, value);
+    return;
+  }
+  if (!(a & SIM_IO) && (a & kNoMemory)) sim_stop_invalid_access(addr, SIM_ACCESS_WRITE);
+  sim_write_bytes(s, addr, &value, 1);
+}
+
+uint8_t sim_read_code_slow(uint32_t addr) {
+  sim_state* s = ctx.state;
+  uint8_t a = attr_at(addr);
+  if ((a & SIM_MARKS) && s->fetch_hit) return s->fetch_hit(addr, a & SIM_MARKS);
+  if (a & (kNoMemory | SIM_IO)) sim_stop_invalid_access(addr, SIM_ACCESS_FETCH);
+  uint8_t v;
+  sim_read_bytes(s, addr, &v, 1);
+  return v;
+}
+
+void sim_set_cpu_mode(sim_state* s, int mode) { s->cpu_mode = mode ? 1 : 0; }
+
+void sim_core_reset(sim_state* s) {
+  if (!op.built) {
+    for (int i = 0; i < 256; ++i) {
+      const opdesc& b = op.base[i];
+      op.base51[i] = opdesc{b.run, 0, b.other, b.states};
+      op.a551[i] = opdesc{illegal, 0, 2, 2};
+      uint16_t column = (i & 0xF) > 5;
+      op.base[i].column = op.a5[i].column = op.base51[i].column = op.a551[i].column = column;
+    }
+    op.built = 1;
+  }
+  ctx.state = s;
+  uint8_t config[2];
+  sim_read_bytes(s, 0xFF0080, config, 2);
+  bool mcs251 = s->cpu_mode == 1;
+  uint16_t binary = (config[0] & 1) && mcs251 ? 0 : 1;
+  s->p2_off = !(config[0] & 2) && mcs251 ? 1 : 0;
+  s->int_frame = (config[1] & 0x10) && mcs251 ? 1 : 0;
+  if (s->reset_pending) {
+    s->table_mode = op.mode;
+    s->binary = op.binary;
+  }
+  if (s->table_mode != s->cpu_mode) {
+    swap_dispatch_tables(op.base, op.base51);
+    swap_dispatch_tables(op.a5, op.a551);
+  }
+  if (s->binary != binary) {
+    swap_source_binary(op.base, op.a5);
+    swap_source_binary(op.base51, op.a551);
+  }
+  s->reset_pending = 0;
+  s->table_mode = op.mode = s->cpu_mode;
+  s->binary = op.binary = binary;
+  s->pc = 0xFF0000;
+  s->stop = SIM_RUNNING;
+  for (const special_reg& r : special_regs)
+    if (r.has_reset) sim_write_bytes(s, r.addr, &r.reset, 1);
+}
+
+void sim_execute(sim_state* s) {
+  ctx.state = s;
+  ctx.fault_addr = s->fault_addr;
+  ctx.fault_kind = s->fault_kind;
+  ctx.stop = s->stop;
+  ctx.pages = s->bus;
+  ctx.states = s->states;
+  ctx.int_frame = s->int_frame;
+  ctx.timing251 = s->table_mode == 1;
+  ctx.running = true;
+  s->pc &= SIM_ADDR_MASK;
+  ctx.wrap = s->bus[SIM_PAGES - 1].attr + SIM_PAGE_SIZE;
+  load_page(s->pc);
+  bool trace = s->trace_loop && s->trace_pos && s->trace_begin && s->trace_begin < s->trace_end &&
+               s->trace_pos >= s->trace_begin && s->trace_pos < s->trace_end;
+  if (trace)
+    run_loop<true>(s);
+  else
+    run_loop<false>(s);
+  ctx.running = false;
+  s->fault_addr = ctx.fault_addr;
+  s->fault_kind = ctx.fault_kind;
+  s->stop = ctx.stop;
+  s->states = ctx.states;
+  s->pc = linear_pc() & SIM_ADDR_MASK;
+}
+
+uint8_t sim_core_reg(int n) { return R(n & 63); }
+void sim_core_set_reg(int n, uint8_t value) { R(n & 63) = value; }
