@@ -14,6 +14,9 @@
 #include "locator/lc_gram.h"
 #include "locator/lc_job.h"
 #include "locator/lc_hash2.h"
+#include "locator/lc_mufom.h"
+#include "locator/lc_prep.h"
+#include "objlib/eel_model.h"
 #include "locator/lc_util.h"
 #include "objlib/i3e_alloc.h"
 #include "objlib/i3e_expr.h"
@@ -46,8 +49,11 @@ void run(int argc, char** argv) {
   lc_init();
   parse_arguments(argc, argv);
   check_output_name();
+  read_description();
+  run_pass1();
+  if (lc.error_count != 0) exit_locator();
 
-  std::fprintf(stderr, "%s: stopped after the options: locating is not built yet\n",
+  std::fprintf(stderr, "%s: stopped after pass 1: locating is not built yet\n",
                lc.program_name.c_str());
   lc.exit_code = 2;
   exit_locator();
@@ -114,7 +120,9 @@ void lc_print_usage(FILE* out) {
 
 int lc_main(int argc, char** argv) {
   lc_reset_symbols();
+  lc_var_release();
   i3e_reset();
+  eel_free_model();
   lc_gram_reset();
   lc_range_label = nullptr;
   lc_reset_job();
@@ -131,9 +139,12 @@ int lc_main(int argc, char** argv) {
   } catch (const LcExit& exit) {
     code = exit.code;
   }
-  lc_alloc_release();
+  lc_release_binding();
+  lc_var_release();
   lc_reset_symbols();
+  eel_free_model();
   i3e_reset();
+  lc_alloc_release();
   lc.texts.clear();
   return code;
 }

@@ -171,7 +171,7 @@ run tarnloc -w5 -o a.abs -o b.abs -H
 {U1}
 run tarnloc -o
 !~ W111
-status 2
+status 0
 run tarnloc -w12 -H
 {Ww12}
 {U1}
@@ -181,7 +181,8 @@ run tarnloc -w3 -w5 -w12 -o a.abs -o b.abs -H
 {U1}
 run tarnloc -w
 {Ww}
-status 2
+{W113}
+status 0
 
 === format numbers and sub-options
 env COPYRIGHT=VELMORA
@@ -230,20 +231,19 @@ env COPYRIGHT=VELMORA
 # Messages of the options themselves come before the file is opened.
 run tarnloc -q -err -v -o prog.abs
 {Wq}
-expect-file prog.elc
-| {V001}
-| {V004}
-
+file-has prog.elc V001 (1): Output format: IEEE 695
+file-has prog.elc V004 (1): Warning level 8
+file-has prog.elc W113 (1): No .out files found to locate
 run tarnloc -err -v -ofile
 has-file file.elc
 run tarnloc -err -v -o.abs
 has-file .abs.elc
 run tarnloc -err -v -odir.x/prog
 no-file dir.elc
-run tarnloc -err -q
+run tarnloc -err -q -w0
 {Wq}
 no-file a.elc
-status 2
+status 0
 
 === SIGINT or SIGTERM while an invocation file is read from a pipe
 env COPYRIGHT=VELMORA
@@ -285,6 +285,7 @@ subst = {
     "F400b": m("tarnloc F400 (0): Cannot create file b.out"),
     "V001": ("tarnloc V001 (1): Output format: IEEE 695").ljust(74),
     "V004": ("tarnloc V004 (1): Warning level 8").ljust(74),
+    "W113": m("tarnloc W113 (1): No .out files found to locate"),
     "V003": m("tarnloc V003 (0): Abort !"),
 }
 for k, v in subst.items():

@@ -1,0 +1,102 @@
+# Writes tests/e2e/tarnloc/passes.cases (messages padded to 74 columns).
+# Run from tests/e2e/tarnloc.
+def m(t): return "> " + t.ljust(74)
+OBJ = """file m.txt
+| MB 251B m
+| AD 8 3
+| AS W0 0
+| CO 1 x
+| ST 1 XRY1 code
+| AS S1 4
+| SB 1
+| LD 01 02 03 04
+| ME
+
+run mkobj -o m.out m.txt"""
+text = """# tarnloc from the description to the end of pass 1: the description
+# found beside the program, objects bound to load modules, pass 1 over them.
+
+=== no objects: W113 and no output
+env COPYRIGHT=VELMORA
+run tarnloc
+{W113}
+status 0
+no-file a.abs
+run tarnloc -q
+{Wq}
+{W113}
+run tarnloc -v
+~ V001 (1): Output format: IEEE 695
+~ V004 (1): Warning level 8
+~ V007 (1): Found file <251.dsc> via path
+~ etc/251.dsc
+~ W113 (1): No .out files found to locate
+status 0
+
+=== descriptions and objects that cannot be read
+env COPYRIGHT=VELMORA
+run tarnloc -dnone.dsc m.out
+{F401}
+status 2
+run tarnloc nothere.out
+{E207}
+status 1
+no-file a.abs
+run tarnloc -err -o prog.abs nothere.out
+!~ E207
+status 1
+expect-file prog.elc
+| {E207raw}
+
+run tarnloc -err -w0
+no-file a.elc
+status 0
+
+=== the files in progress under -v
+env COPYRIGHT=VELMORA
+{OBJ}
+run tarnloc -v m.out
+~ V002 (1): Starting pass 1
+~ tarnloc V000 (1): File currently in progress:                             
+~               m.out
+
+=== load modules of the description without an object
+env COPYRIGHT=VELMORA
+{OBJ}
+copy etc/251.dsc base.dsc
+file lm.txt
+| software {
+|   load_mod m;
+|   load_mod util;
+| }
+
+sh sed '/^software/,$d' base.dsc > two.dsc && cat lm.txt >> two.dsc
+run tarnloc -d two.dsc m.out
+{W140}
+2~ stopped after pass 1
+status 2
+
+=== a description error stops the run with the description's name in the header
+env COPYRIGHT=VELMORA
+{OBJ}
+file bad.dsc
+| cpu { bogus; }
+
+run tarnloc -dbad.dsc m.out
+~ E264 (0) bad.dsc: 
+status 1
+"""
+sub = {
+    "OBJ": OBJ,
+    "W113": m("tarnloc W113 (1): No .out files found to locate"),
+    "Wq": m("tarnloc W122 (2): Illegal option: q (-H or -? for help)"),
+    "V001": m("tarnloc V001 (1): Output format: IEEE 695"),
+    "V004": m("tarnloc V004 (1): Warning level 8"),
+    "F401": m("tarnloc F401 (0): Cannot open none.dsc"),
+    "E207": m("tarnloc E207 (0): Cannot open nothere.out"),
+    "E207raw": "tarnloc E207 (0): Cannot open nothere.out".ljust(74),
+    "W140": m("tarnloc W140 (3): File util not found as a parameter"),
+}
+for k, v in sub.items():
+    text = text.replace("{" + k + "}", v)
+open("passes.cases", "w").write(text)
