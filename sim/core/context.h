@@ -64,19 +64,19 @@ struct context {
   uint16_t timing251;  // 80C251 tables in force: taken jumps cost 3 more
   bool running;
 
-  // Fetch position: the PC is page_base + (ap - attr_page), or 0xFF0000
-  // when ap is at the wrap position.
+  // Fetch position: the PC is page_base + off (off 0..2048; 2048 is the
+  // sentinel behind the page), except that one past 0xFFFFFF is 0xFF0000.
+  // The attribute and data bytes under the PC are attr_page[off] and
+  // data_page[off].
   sim_page* pages;
   uint32_t page_base;
+  uint32_t off;
   uint8_t* attr_page;
   uint8_t* data_page;
-  uint8_t* wrap;
-  uint8_t* ap;
-  uint8_t* dp;
 };
 extern context ctx;
 
-uint8_t sim_fetch_code(const uint8_t* pos);
+uint8_t sim_fetch_code();
 void load_page(uint32_t addr);
 
 // Registers.
@@ -109,8 +109,8 @@ inline bool Z() { return ctx.z == 0; }
 inline void set_CY(bool c) { ctx.cy = c ? 0x100 : 0; }
 // N from a result's sign, OV kept.
 inline void set_N(bool negative) {
-  bool o = OV();
-  ctx.ov = int16_t(negative ? (o ? 0x180 : -1) : (o ? 0x100 : 0));
+  int n = negative;
+  ctx.ov = int16_t(OV() ? 0x100 | n << 7 : -n);
 }
 inline void set_NZ8(uint8_t r) {
   set_N(r & 0x80);
@@ -118,17 +118,25 @@ inline void set_NZ8(uint8_t r) {
 }
 // OV and N explicitly.
 inline void set_OVN(bool o, bool negative) {
-  ctx.ov = int16_t(negative ? (o ? 0x180 : -1) : (o ? 0x100 : 0));
+  int n = negative;
+  ctx.ov = int16_t(o ? 0x100 | n << 7 : -n);
 }
 
 // Program counter and code fetch.
 inline uint32_t linear_pc() {
-  return ctx.ap == ctx.wrap ? 0xFF0000 : ctx.page_base + uint32_t(ctx.ap - ctx.attr_page);
+  uint32_t pc = ctx.page_base + ctx.off;
+  return pc == 0x1000000 ? 0xFF0000 : pc;
 }
 inline uint8_t fetch8() {
-  uint8_t b = *ctx.ap ? sim_fetch_code(ctx.ap) : *ctx.dp;
-  ++ctx.ap;
-  ++ctx.dp;
+  uint32_t o = ctx.off;
+  uint8_t b;
+  if (ctx.attr_page[o]) {
+    b = sim_fetch_code();
+    o = ctx.off;
+  } else {
+    b = ctx.data_page[o];
+  }
+  ctx.off = o + 1;
   return b;
 }
 inline uint16_t fetch16() {
@@ -137,21 +145,25 @@ inline uint16_t fetch16() {
 }
 inline void jump(uint32_t target) {
   target &= SIM_ADDR_MASK;
-  if ((target & 0xFFF800) == ctx.page_base) {
-    uint32_t off = target & 0x7FF;
-    ctx.ap = ctx.attr_page + off;
-    ctx.dp = ctx.data_page + off;
-  } else {
+  if ((target & 0xFFF800) == ctx.page_base)
+    ctx.off = target & 0x7FF;
+  else
     load_page(target);
-  }
 }
-// Relative jump from the PC behind the instruction; taken conditional
-// jumps cost 3 more states under 80C251 timing.
-inline void branch(int8_t rel) { jump(linear_pc() + uint32_t(int32_t(rel))); }
+// Relative jump from the PC behind the instruction; within the page it
+// only moves the offset. Taken conditional jumps cost 3 more states under
+// 80C251 timing.
+inline void branch(int8_t rel) {
+  uint32_t o = ctx.off, t = o + uint32_t(int32_t(rel));
+  if (t < uint32_t(SIM_PAGE_SIZE) && o < uint32_t(SIM_PAGE_SIZE))
+    ctx.off = t;
+  else
+    jump(linear_pc() + uint32_t(int32_t(rel)));
+}
 inline void cond_branch(bool taken, int8_t rel) {
   if (taken) {
     branch(rel);
-    if (ctx.timing251) ctx.states += 3;
+    ctx.states += ctx.timing251 ? 3 : 0;
   }
 }
 

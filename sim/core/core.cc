@@ -19,15 +19,14 @@ void load_page(uint32_t addr) {
   ctx.page_base = addr & 0xFFF800;
   ctx.attr_page = p.attr;
   ctx.data_page = p.data;
-  ctx.ap = p.attr + off;
-  ctx.dp = p.data + off;
+  ctx.off = off;
 }
 
-uint8_t sim_fetch_code(const uint8_t* pos) {
-  uint32_t addr = pos == ctx.wrap ? 0xFF0000
-                                  : (ctx.page_base + uint32_t(pos - ctx.attr_page)) & SIM_ADDR_MASK;
+// The PC's attribute byte is not zero: a page end, a mark, no memory.
+uint8_t sim_fetch_code() {
+  uint32_t addr = linear_pc();
   load_page(addr);
-  return *ctx.ap ? sim_read_code_slow(addr) : *ctx.dp;
+  return ctx.attr_page[ctx.off] ? sim_read_code_slow(addr) : ctx.data_page[ctx.off];
 }
 
 namespace {
@@ -67,26 +66,22 @@ void run_loop(sim_state* s) {
   context& c = ctx;
   while (c.stop == SIM_RUNNING) {
     uint8_t opcode;
-    if (*c.ap) {
-      opcode = sim_fetch_code(c.ap);
+    if (c.attr_page[c.off]) {
+      opcode = sim_fetch_code();
       if (c.stop != SIM_RUNNING) break;
     } else {
-      opcode = *c.dp;
+      opcode = c.data_page[c.off];
     }
     if constexpr (Trace) {
-      *tp = c.page_base + uint32_t(c.ap - c.attr_page);
+      *tp = c.page_base + c.off;
       if (++tp == tend) {
         ++wraps;
         tp = tbegin;
       }
     }
-    ++c.ap;
-    ++c.dp;
+    ++c.off;
     if (opcode == 0xA5) {
-      uint8_t second = *c.ap ? sim_fetch_code(c.ap) : *c.dp;
-      ++c.ap;
-      ++c.dp;
-      const opdesc& d = op.a5[second];
+      const opdesc& d = op.a5[fetch8()];
       d.run();
       --adjust;
       c.states += d.states;
@@ -211,7 +206,6 @@ void sim_execute(sim_state* s) {
   ctx.timing251 = s->table_mode == 1;
   ctx.running = true;
   s->pc &= SIM_ADDR_MASK;
-  ctx.wrap = s->bus[SIM_PAGES - 1].attr + SIM_PAGE_SIZE;
   load_page(s->pc);
   bool trace = s->trace_loop && s->trace_pos && s->trace_begin && s->trace_begin < s->trace_end &&
                s->trace_pos >= s->trace_begin && s->trace_pos < s->trace_end;
