@@ -33,8 +33,12 @@ static bool eval_abandoned = false;  // the depth limit was hit: stop everywhere
 static i3e_value_hook eval_hook = nullptr;
 static const I3E_VARTAB* eval_table = nullptr;
 
-// A value that names itself (X1 = X1 + 1) would be substituted forever.
+// A value that names itself (X1 = X1 + 1) would be substituted forever, and
+// values that name others twice (X2 = X1 + X1, X3 = X2 + X2, ...) grow
+// without bound: one evaluation stops at these limits.
 constexpr int MAX_EVAL_DEPTH = 2000;
+constexpr size_t MAX_EVAL_CELLS = 200000;
+static size_t eval_cells = 0;  // cells substituted by the outermost evaluation
 
 static bool is_pair(uint8_t code) { return code == 0x93 || code == 0x95; }
 static int height_of(const EXPR* e) { return !e ? 0 : e->depth ? e->depth : 1; }
@@ -79,6 +83,7 @@ struct OpenPairs {
   EXPR* copy[10];
   int used = 0;
   bool failed = false;
+  size_t cells = 0;
 };
 }  // namespace
 
@@ -89,6 +94,7 @@ static EXPR* copy_tree(const EXPR* e, OpenPairs& pairs) {
     pairs.failed = true;
     return nullptr;
   }
+  ++pairs.cells;
   *c = *e;
   c->a = c->b = nullptr;
   if (is_pair(e->code)) {
@@ -116,15 +122,18 @@ static EXPR* copy_tree(const EXPR* e, OpenPairs& pairs) {
   return c;
 }
 
-EXPR* i3e_expr_copy(const EXPR* tree) {
+static EXPR* copy_counted(const EXPR* tree, size_t* cells) {
   OpenPairs pairs;
   EXPR* c = copy_tree(tree, pairs);
+  if (cells) *cells = pairs.cells;
   if (pairs.failed) {
     i3e_expr_free(c);
     return nullptr;
   }
   return c;
 }
+
+EXPR* i3e_expr_copy(const EXPR* tree) { return copy_counted(tree, nullptr); }
 
 // ---- the stack ----
 
@@ -341,8 +350,16 @@ static int eval_var(EXPR* e) {
   int letter = e->code & 0x1F;
   if (!eval_symbol && (letter == ('X' & 0x1F) || letter == ('I' & 0x1F))) eval_symbol = m;
   if (!value || (m->flags & MUFOM_WEAK)) return 1;
-  EXPR* copy = i3e_expr_copy(value);
+  size_t cells;
+  EXPR* copy = copy_counted(value, &cells);
   if (!copy) return 1;
+  eval_cells += cells;
+  if (eval_cells > MAX_EVAL_CELLS) {
+    i3e_expr_free(copy);
+    i3e_error("expression too large");
+    eval_abandoned = true;
+    return 1;
+  }
   move_into(e, copy);
   return eval(e);
 }
@@ -523,6 +540,7 @@ int i3e_eval(EXPR* tree, i3e_value_hook hook, const I3E_VARTAB* table) {
     eval_root = tree;
     eval_symbol = nullptr;
     eval_abandoned = false;
+    eval_cells = 0;
   }
   eval_hook = hook;
   eval_table = table ? table : &i3e_vartab;
@@ -540,6 +558,7 @@ void i3e_expr_reset() {
   eval_symbol = nullptr;
   if_folded = false;
   eval_abandoned = false;
+  eval_cells = 0;
   eval_hook = nullptr;
   eval_table = nullptr;
 }

@@ -191,6 +191,27 @@ TEST_F(I3eExpr, ValueNamingItselfEndsWithAnError) {
   for (EXPR* v : owned) i3e_expr_free(v);
 }
 
+TEST_F(I3eExpr, ValuesThatDoubleEndWithAnError) {
+  // X1 = X0 + X0, X2 = X1 + X1, ... would substitute 2^24 cells.
+  var('X', 0, num(1));
+  for (uint32_t k = 1; k <= 24; ++k) {
+    i3e_exp_push_var('X', k - 1);
+    i3e_exp_dup();
+    i3e_exp_push_op(0xA5);
+    var('X', k, i3e_exp_pop());
+  }
+  i3e_exp_push_var('X', 24);
+  i3e_clear_error();
+  int status;
+  eval_top(&status);
+  EXPECT_NE(status, 0);
+  EXPECT_STREQ(i3e_last_error(), "expression too large");
+  // Smaller chains still fold: X10 is 2^10.
+  i3e_exp_push_var('X', 10);
+  EXPECT_EQ(eval_top(&status), "400");
+  for (EXPR* v : owned) i3e_expr_free(v);
+}
+
 TEST_F(I3eExpr, RangeCheckReportsThroughTheHook) {
   static std::vector<std::string> got;
   got.clear();
