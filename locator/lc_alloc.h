@@ -22,6 +22,7 @@ struct LcInputFile {
   uint32_t kind;       // LcFileKind; the passes skip 0 and 8
   void* module;        // MUFOM record named after the load module
   void* externals;     // the file's list of external references
+  struct LcSymbol* symbols;  // the publics the file defines, newest first
 };
 
 struct LcModuleData {

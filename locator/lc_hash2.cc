@@ -5,6 +5,7 @@
 
 #include "locator/lc_err.h"
 #include "objlib/i3e_alloc.h"
+#include "objlib/i3e_expr.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ void lc_reset_symbols() {
     for (MUFOM* m = head; m; m = m->next) {
       i3e_str_free(m->name);
       m->name = nullptr;
+      LcSymbol* s = static_cast<LcSymbol*>(m);
+      i3e_expr_free(s->value_expr);
+      s->value_expr = nullptr;
     }
     head = nullptr;
   }

@@ -15,6 +15,7 @@
 #include "locator/lc_job.h"
 #include "locator/lc_hash2.h"
 #include "locator/lc_mufom.h"
+#include "locator/lc_objact.h"
 #include "locator/lc_prep.h"
 #include "objlib/eel_model.h"
 #include "locator/lc_util.h"
@@ -65,6 +66,7 @@ void lc_init() {
   platform::catch_abort_signals();
   i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
   i3e_set_range_hook(lc_range_message);
+  lc_action_hook = lc_object_action;
   lc_alloc_init();
 }
 

@@ -76,6 +76,43 @@ run tarnloc -d two.dsc m.out
 2~ stopped after pass 1
 status 2
 
+=== publics: defined once over all files, assigned once
+env COPYRIGHT=VELMORA
+file a.txt
+| MB 251B a
+| AD 8 3
+| AS W0 0
+| CO 1 x
+| NI 1 _main
+| AS I1 5
+| ME
+
+sh sed 's/MB 251B a/MB 251B b/' a.txt > b.txt
+sh sed 's/NI 1 _main/NI 2 _other/; s/MB 251B a/MB 251B c/' a.txt > c.txt
+file d.txt
+| MB 251B d
+| AD 8 3
+| AS W0 0
+| CO 1 x
+| NI 1 _main
+| AS I1 5
+| AS I1 6
+| ME
+
+run sh -c "for f in a b c d; do ${BIN}/../tests/mkobj -o $f.out $f.txt; done"
+run tarnloc a.out b.out
+{E220}
+status 1
+run tarnloc c.out
+{E203}
+status 1
+run tarnloc d.out
+{E221}
+status 1
+run tarnloc a.out
+2~ stopped after pass 1
+status 2
+
 === a description error stops the run with the description's name in the header
 env COPYRIGHT=VELMORA
 {OBJ}
@@ -95,6 +132,9 @@ sub = {
     "F401": m("tarnloc F401 (0): Cannot open none.dsc"),
     "E207": m("tarnloc E207 (0): Cannot open nothere.out"),
     "E207raw": "tarnloc E207 (0): Cannot open nothere.out".ljust(74),
+    "E220": m("tarnloc E220 (0) b.out: Symbol '_main' already defined in <a.out>"),
+    "E203": m("tarnloc E203 (0) c.out: Illegal object, assignment of non existing var I1"),
+    "E221": m("tarnloc E221 (0) d.out: Illegal object, multi assignment on I1"),
     "W140": m("tarnloc W140 (3): File util not found as a parameter"),
 }
 for k, v in sub.items():
