@@ -29,7 +29,9 @@ LcSymbol* lc_enter_symbol(const char* name) {
   MUFOM*& head = chains[i3e_symb_hash(name)];
   m->next = head;
   head = m;
-  return static_cast<LcSymbol*>(m);
+  LcSymbol* s = static_cast<LcSymbol*>(m);
+  s->hashed = true;
+  return s;
 }
 
 void lc_reset_symbols() {

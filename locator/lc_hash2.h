@@ -13,6 +13,7 @@ struct LcSymbol : MUFOM {
   EXPR* value_expr;     // the symbol's value, or null
   LcInputFile* file;    // the input file whose symbol list holds it
   LcSymbol* file_next;  // next symbol of that list
+  bool hashed;          // in the symbol hash: outlives every object's table
 };
 
 // The symbol of that name, or null.

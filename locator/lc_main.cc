@@ -52,6 +52,7 @@ void run(int argc, char** argv) {
   check_output_name();
   read_description();
   run_pass1();
+  lc_bind_externals();
   if (lc.error_count != 0) exit_locator();
 
   std::fprintf(stderr, "%s: stopped after pass 1: locating is not built yet\n",

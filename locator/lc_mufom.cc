@@ -1,6 +1,9 @@
 // The variable table of the object file being read.
 #include "locator/lc_mufom.h"
 
+#include <cstring>
+
+#include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
 #include "locator/lc_hash2.h"
 #include "locator/lc_job.h"
@@ -64,7 +67,7 @@ void lc_var_clear() {
         if (!m) continue;
         page[i] = nullptr;
         LcSymbol* s = static_cast<LcSymbol*>(m);
-        if (s->file) {
+        if (s->file || s->hashed) {
           m->letter = 0;
           m->index = 0;
           continue;
@@ -76,6 +79,26 @@ void lc_var_clear() {
         i3e_mufom_free(m);
       }
     }
+}
+
+LcExternal* lc_add_external(LcInputFile* file, LcSymbol* symbol) {
+  LcExternal* e = static_cast<LcExternal*>(lc_zalloc(sizeof(LcExternal)));
+  e->symbol = symbol;
+  LcExternal** tail = reinterpret_cast<LcExternal**>(&file->externals);
+  while (*tail) tail = &(*tail)->next;
+  *tail = e;
+  return e;
+}
+
+void lc_bind_externals() {
+  for (LcInputFile* f = lc.first_input; f; f = f->next) {
+    if (f->kind == 0 || f->kind == 8) continue;
+    for (LcExternal* e = static_cast<LcExternal*>(f->externals); e; e = e->next) {
+      const char* name = e->symbol ? e->symbol->name : nullptr;
+      if (!name || std::strncmp(name, "__lc_", 5) == 0) continue;
+      if (!e->symbol->value_expr) report(lcm::E243, name);
+    }
+  }
 }
 
 void lc_var_release() {

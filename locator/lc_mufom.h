@@ -22,10 +22,23 @@ MUFOM* lc_var_get(int letter, uint32_t index, MUFOM* record);
 // The record in a slot, or null.
 MUFOM* lc_var_find(int letter, uint32_t index);
 
-// After each object file: symbols of a file's list stay (letter and index
-// cleared), every other record goes back to the library with its name and
-// value; the slots empty, the pages stay.
+// After each object file: symbols (of a file's list, or of the symbol hash)
+// stay with letter and index cleared, every other record goes back to the
+// library with its name and value; the slots empty, the pages stay.
 void lc_var_clear();
+
+// The file's external references, in the order read.
+struct LcInputFile;
+struct LcSymbol;
+struct LcExternal {
+  LcExternal* next;
+  LcSymbol* symbol;
+};
+LcExternal* lc_add_external(LcInputFile* file, LcSymbol* symbol);
+
+// After pass 1: every external must name a symbol that has a value (E243);
+// the locator's own labels ("__lc_...") are the section table's.
+void lc_bind_externals();
 
 // Frees the pages too (the end of a run).
 void lc_var_release();

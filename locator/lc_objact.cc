@@ -47,6 +47,13 @@ void assign_public(const LcAction& a) {
   if (!symbol->value_expr) report(lcm::F411);
 }
 
+// NX: an external reference of the current file, bound by name after pass 1.
+void define_external(const LcAction& a) {
+  LcSymbol* symbol = lc_enter_symbol(a.name.c_str());
+  lc_add_external(lc.current_file, symbol);
+  lc_var_define('X', static_cast<uint32_t>(a.index), symbol);
+}
+
 }  // namespace
 
 void lc_object_action(const LcAction& a) {
@@ -54,6 +61,9 @@ void lc_object_action(const LcAction& a) {
   switch (a.kind) {
     case LC_ACT_PUBLIC:
       define_public(a);
+      break;
+    case LC_ACT_EXTERNAL:
+      define_external(a);
       break;
     case LC_ACT_ASSIGN:
       if (a.part == 4 && letter_of(a.letter) == 'I' && a.index >= 0) assign_public(a);

@@ -113,6 +113,35 @@ run tarnloc a.out
 2~ stopped after pass 1
 status 2
 
+=== externals must find a public with a value in some object
+env COPYRIGHT=VELMORA
+file m.txt
+| MB 251B m
+| AD 8 3
+| AS W0 0
+| CO 1 x
+| NX 1 _nosuch
+| NX 2 _helper
+| NX 3 __lc_bs
+| ME
+
+file u.txt
+| MB 251B u
+| AD 8 3
+| AS W0 0
+| CO 1 x
+| NI 1 _helper
+| AS I1 0x10
+| ME
+
+run sh -c "${BIN}/../tests/mkobj -o m.out m.txt && ${BIN}/../tests/mkobj -o u.out u.txt"
+run tarnloc m.out u.out
+{E243}
+status 1
+run tarnloc u.out m.out
+{E243}
+status 1
+
 === a description error stops the run with the description's name in the header
 env COPYRIGHT=VELMORA
 {OBJ}
@@ -135,6 +164,7 @@ sub = {
     "E220": m("tarnloc E220 (0) b.out: Symbol '_main' already defined in <a.out>"),
     "E203": m("tarnloc E203 (0) c.out: Illegal object, assignment of non existing var I1"),
     "E221": m("tarnloc E221 (0) d.out: Illegal object, multi assignment on I1"),
+    "E243": m("tarnloc E243 (0): Cannot find global symbol _nosuch"),
     "W140": m("tarnloc W140 (3): File util not found as a parameter"),
 }
 for k, v in sub.items():
