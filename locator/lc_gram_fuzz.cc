@@ -1,14 +1,20 @@
 // Fuzz target: any bytes as an object file, read by the scanner and the
 // grammar in pass 1 and in pass 2 (as the debug file, three processes).
-// Every outcome must be an accepted object or a locator message.
+// Every outcome must be an accepted object or a locator message; the
+// locator's actions on the records run as in tarnloc.
 #include <cstdint>
 #include <cstdio>
 
 #include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
 #include "locator/lc_gram.h"
+#include "locator/lc_hash2.h"
 #include "locator/lc_job.h"
+#include "locator/lc_mufom.h"
+#include "locator/lc_objact.h"
 #include "locator/lc_scan.h"
+#include "objlib/i3e_alloc.h"
+#include "objlib/i3e_lib.h"
 
 namespace {
 
@@ -22,12 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static char name[] = "fuzz.out";
   if (size == 0) return 0;
   lc_scan_hooks = {three, no_switch};
+  lc_action_hook = lc_object_action;
+  i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
+  lc_alloc_init();
+  LcInputFile file{};
   for (int pass = 1; pass <= 2; ++pass) {
     lc_reset_job();
     lc_reset_messages();
     if (pass == 1) lc_gram_reset();
     lc.messages = sink;
-    LcInputFile file{};
     file.name = name;
     file.flags = LC_DEBUG_MARK;
     lc.current_file = &file;
@@ -43,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lc.object_stream) std::fclose(lc.object_stream);
     lc.object_stream = nullptr;
     lc.current_file = nullptr;
+    lc_var_clear();
   }
+  lc_var_release();
+  lc_reset_symbols();
+  i3e_reset();
+  lc_alloc_release();
   return 0;
 }
