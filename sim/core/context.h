@@ -81,8 +81,8 @@ void load_page(uint32_t addr);
 
 // Registers.
 inline uint8_t& R(int n) { return ctx.rf[n ^ 3]; }
-inline uint8_t& ACC() { return ctx.rf[11 ^ 3]; }
-inline uint8_t& B() { return ctx.rf[10 ^ 3]; }
+inline uint8_t& ACC() { return R(11); }
+inline uint8_t& B() { return R(10); }
 inline uint16_t WR(int j) {
   uint16_t v;
   std::memcpy(&v, ctx.rf + (j ^ 2), 2);
