@@ -293,11 +293,13 @@ int sim_map_bus(sim_state* s, uint32_t first, uint32_t last, uint32_t host) {
       for (uint32_t i = lo; i <= hi; ++i)
         p.attr[i] = (p.attr[i] & 0x6F) | (hp.attr[i] & SIM_NOHOST);
       if (lo > 0) p.attr[lo] |= SIM_RETRANS;
-      if (hi + 1 < uint32_t(SIM_PAGE_SIZE)) p.attr[hi + 1] |= SIM_RETRANS;
     } else {
       for (uint32_t i = lo; i <= hi; ++i)
         p.attr[i] = (p.attr[i] & 0x2F) | host_bit(s, h + (i - lo)) | SIM_RETRANS;
     }
+    // The byte behind the range is looked up again: its data pointer is
+    // not the one the range's bytes advanced.
+    if (hi + 1 < uint32_t(SIM_PAGE_SIZE)) p.attr[hi + 1] |= SIM_RETRANS;
     if (page_last >= last) break;
     a = page_last + 1;
   }

@@ -52,6 +52,11 @@ TEST(SimMem, ReadsAcrossPagesAndMappings) {
   ASSERT_EQ(sim_map_bus(m.s, 0x020000, 0x020FFF, 0x000000), 0);
   EXPECT_EQ(m.read(0x0207FE, 2), (std::vector<uint8_t>{0xA1, 0xA2}));
   EXPECT_EQ(m.read(0x020900, 2), (std::vector<uint8_t>{0xB1, 0xB2}));
+  // A newer mapping over part of a shared page: the bytes behind it come
+  // from the older mapping again.
+  m.write(0x010012, {0x66});
+  ASSERT_EQ(sim_map_bus(m.s, 0x020010, 0x020011, 0x000900), 0);
+  EXPECT_EQ(m.read(0x02000F, 4), (std::vector<uint8_t>{0xFF, 0xB1, 0xB2, 0x66}));
   // A mapping onto host bytes that were never added reads 0xFF.
   ASSERT_EQ(sim_map_bus(m.s, 0x030000, 0x0300FF, 0x5000), 0);
   EXPECT_EQ(m.read(0x030000, 1)[0], 0xFF);
@@ -125,7 +130,7 @@ TEST(SimMem, DumpMap) {
             "    Fault handler for unaligned page access installed at logical addresses:\n"
             "        000081\n"
             "        000100\n"
-            "        010010\n");
+            "        010010..010011\n");
 }
 
 }  // namespace

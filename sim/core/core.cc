@@ -125,6 +125,7 @@ void sim_stop_invalid_access(uint32_t addr, uint16_t kind) {
 
 uint8_t sim_read_data_slow(uint32_t addr) {
   sim_state* s = ctx.state;
+  if (!s) return 0xFF;  // no state has run yet
   uint8_t a = attr_at(addr);
   if ((a & SIM_MARKS) && s->read_hit) return s->read_hit(addr, a & SIM_MARKS);
   if (!(a & SIM_IO) && (a & kNoMemory)) sim_stop_invalid_access(addr, SIM_ACCESS_READ);
@@ -135,6 +136,7 @@ uint8_t sim_read_data_slow(uint32_t addr) {
 
 void sim_write_data_slow(uint32_t addr, uint8_t value) {
   sim_state* s = ctx.state;
+  if (!s) return;
   uint8_t a = attr_at(addr);
   if ((a & SIM_MARKS) && s->write_hit) {
     s->write_hit(addr, a & SIM_MARKS, value);
@@ -146,6 +148,7 @@ void sim_write_data_slow(uint32_t addr, uint8_t value) {
 
 uint8_t sim_read_code_slow(uint32_t addr) {
   sim_state* s = ctx.state;
+  if (!s) return 0xFF;
   uint8_t a = attr_at(addr);
   if ((a & SIM_MARKS) && s->fetch_hit) return s->fetch_hit(addr, a & SIM_MARKS);
   if (a & (kNoMemory | SIM_IO)) sim_stop_invalid_access(addr, SIM_ACCESS_FETCH);

@@ -44,6 +44,12 @@ void alias_write(sim_state*, uint32_t, uint8_t v) {
   R(N) = v;
 }
 
+constexpr sim_io_read sp_read = alias_read<63>, dpl_read = alias_read<59>,
+                      dph_read = alias_read<58>, acc_read = alias_read<11>, b_read = alias_read<10>;
+constexpr sim_io_write sp_write = alias_write<63>, dpl_write = alias_write<59>,
+                       dph_write = alias_write<58>, acc_write = alias_write<11>,
+                       b_write = alias_write<10>;
+
 uint8_t p2_read(sim_state*, uint32_t) { return uint8_t(ctx.p2_base >> 8); }
 void p2_write(sim_state* s, uint32_t, uint8_t v) {
   ctx.p2_base = s->p2_off ? 0x10000 : 0x10000 + uint32_t(v) * 256;
@@ -70,14 +76,14 @@ constexpr std::array<special_reg, 96> make_special_regs() {
     uint8_t value = r == 57 ? 0x01 : r == 63 ? 0x07 : 0x00;
     t[i++] = {0x400000 + r, regfile_read, regfile_write, has_reset, value};
   }
-  t[i++] = {0x400081, alias_read<63>, alias_write<63>, false, 0};
-  t[i++] = {0x400082, alias_read<59>, alias_write<59>, false, 0};
-  t[i++] = {0x400083, alias_read<58>, alias_write<58>, false, 0};
+  t[i++] = {0x400081, sp_read, sp_write, false, 0};
+  t[i++] = {0x400082, dpl_read, dpl_write, false, 0};
+  t[i++] = {0x400083, dph_read, dph_write, false, 0};
   t[i++] = {0x4000A0, p2_read, p2_write, true, 0xFF};
   t[i++] = {0x4000D0, psw_read, psw_write, true, 0x00};
   t[i++] = {0x4000D1, psw1_read, psw1_write, true, 0x00};
-  t[i++] = {0x4000E0, alias_read<11>, alias_write<11>, false, 0};
-  t[i++] = {0x4000F0, alias_read<10>, alias_write<10>, false, 0};
+  t[i++] = {0x4000E0, acc_read, acc_write, false, 0};
+  t[i++] = {0x4000F0, b_read, b_write, false, 0};
   return t;
 }
 
