@@ -105,6 +105,7 @@ struct Builder {
   int line = -1;            // current line, -1 outside a makefile
   int open_makefiles = 0;   // makefiles being read, includes counted
   int expanding = 0;        // depth of nested macro expansions
+  int making = 0;           // targets being made inside each other, nested builds too
   std::optional<std::string> current_target;  // removed when the run ends early
   std::FILE* errors = stderr;  // where reports go
 

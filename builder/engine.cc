@@ -13,6 +13,8 @@ namespace mk {
 
 namespace {
 
+constexpr int kMaxMaking = 500;  // targets made inside each other
+
 std::string hex_time(int64_t t) {
   if (t == kMissing) return "0x80000000";
   char buf[32];
@@ -173,13 +175,21 @@ int64_t file_time(Builder& b, const std::string& name, bool missing_is_now) {
 int make_target(Builder& b, const std::string& name, bool must_exist) {
   NameRecord* rec = b.tables.find_name(name);
   if (rec && rec->time != kMissing) return 1;
+  // Every target made inside another takes stack, and so does every nested
+  // build: a chain this deep, or a makefile that starts itself, fails as an
+  // allocation does instead of overflowing the stack.
+  if (b.making >= kMaxMaking) fatal(b, "no room");
   // A target met again while it is being made is a circular dependency:
   // it is taken as it stands.
   if (!b.tables.in_progress.insert(name).second) return 1;
+  ++b.making;
   struct Done {
     Builder& b;
     const std::string& name;
-    ~Done() { b.tables.in_progress.erase(name); }
+    ~Done() {
+      b.tables.in_progress.erase(name);
+      --b.making;
+    }
   } done{b, name};
   return make_known_target(b, name, must_exist);
 }
