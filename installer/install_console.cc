@@ -61,8 +61,11 @@ bool ask(const std::string& prompt, std::string& answer) {
   say(prompt);
   std::fflush(stdout);
   answer.clear();
+  // What is kept of a longer line is enough to refuse it as a path, and a
+  // line without end cannot take all memory.
   int c;
-  while ((c = std::getchar()) != EOF && c != '\n') answer += static_cast<char>(c);
+  while ((c = std::getchar()) != EOF && c != '\n')
+    if (answer.size() <= kMaxPath) answer += static_cast<char>(c);
   if (c == EOF && answer.empty()) return false;
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   return true;
