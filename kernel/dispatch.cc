@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kernel/arith.h"
 #include "kernel/cmdfiles.h"
 #include "kernel/display.h"
 #include "kernel/error.h"
@@ -34,14 +35,6 @@ bool AtCommandEnd(int token) { return token == TK_EOL || token == TK_SEMI || tok
 
 // No arguments may follow the command word.
 bool HasArguments() { return !AtCommandEnd(PeekToken()); }
-
-// Evaluates the expression that starts at the current token; the token
-// after it is current afterwards.
-void EvaluateArgument(CmdArg* out) {
-  EvalExpression(out->value);
-  out->given = !IsBlankValue(out->value);
-  out->number = out->given ? SeToLong(out->value) : 0;
-}
 
 // A number written after the command word ("Yp 2", "ct 40 i"), else the
 // argument before it.
@@ -198,10 +191,11 @@ int CmdEcho(const char*, const CmdArg&) {
 
 int CmdIf(const char*, const CmdArg&) {
   NextToken();
-  CmdArg condition;
-  EvaluateArgument(&condition);
+  Se condition = seNil;
+  EvalExpression(condition);
   if (CurToken().token != TK_LBRACE) ReportError("Missing { after if command");
-  if (condition.number == 0) SkipGroup();
+  // True as in C: non-zero in the value's own type, so 0.5 holds.
+  if (IsBlankValue(condition) || !SeTruth(condition)) SkipGroup();
   return 0;
 }
 
