@@ -124,11 +124,6 @@ void LimitTable(const char* name, int fallback, int max, const char* message) {
   }
 }
 
-// Settings of a switch that starts something at every start (a record or
-// log file truncated, a playback file run) hold for this run only: the
-// settings file keeps what it had.
-void DefineForRun(const char* name, const char* value) { DefineResForRun(name, value); }
-
 }  // namespace
 
 const char* CmdSwitchValue(int field, int n, int argc, char** argv) {
@@ -196,37 +191,40 @@ void ApplySwitches(int argc, char** argv) {
   if (transp) DefineResBool("emustartup_enter_xparen_mode", true);
   DefineRes("load_application_file", value(kFieldApp));
   DefineRes("em_comm_baud", value(kFieldBaud));
+  // Settings of a switch that starts something at every start (a record or
+  // log file truncated, a playback file run) hold for this run only: the
+  // settings file keeps what it had.
   if (transp) {
     const char* file = value(kFieldTransp);
     if (file && *file) {
-      DefineForRun("emupback_file", file);
-      DefineForRun("emupback_autostart", "TRUE");
-      DefineForRun("emupback_continuous", "TRUE");
+      DefineResForRun("emupback_file", file);
+      DefineResForRun("emupback_autostart", "TRUE");
+      DefineResForRun("emupback_continuous", "TRUE");
     } else {
       DefineResBool("emustartup_enter_xparen_mode", true);
     }
   }
   if (const char* file = value(kFieldPlay)) {
-    DefineForRun("pvnpback_file", file);
-    DefineForRun("pvnpback_autostart", "TRUE");
-    DefineForRun("pvnpback_continuous", "TRUE");
+    DefineResForRun("pvnpback_file", file);
+    DefineResForRun("pvnpback_autostart", "TRUE");
+    DefineResForRun("pvnpback_continuous", "TRUE");
   }
   if (const char* file = value(kFieldPlayStep)) {
-    DefineForRun("pvnpback_file", file);
-    DefineForRun("pvnpback_autostart", "TRUE");
-    DefineForRun("pvnpback_continuous", "FALSE");
+    DefineResForRun("pvnpback_file", file);
+    DefineResForRun("pvnpback_autostart", "TRUE");
+    DefineResForRun("pvnpback_continuous", "FALSE");
   }
   if (const char* file = value(kFieldRecord)) {
-    DefineForRun("record_file", file);
-    DefineForRun("record_autostart", "TRUE");
+    DefineResForRun("record_file", file);
+    DefineResForRun("record_autostart", "TRUE");
   }
   if (const char* file = value(kFieldCmdLog)) {
-    DefineForRun("cmdio_log_file", file);
-    DefineForRun("cmdio_log_autostart", "TRUE");
+    DefineResForRun("cmdio_log_file", file);
+    DefineResForRun("cmdio_log_autostart", "TRUE");
   }
   if (const char* file = value(kFieldRawLog)) {
-    DefineForRun("rawio_log_file", file);
-    DefineForRun("rawio_log_autostart", "TRUE");
+    DefineResForRun("rawio_log_file", file);
+    DefineResForRun("rawio_log_autostart", "TRUE");
   }
   DefineRes("em_comm_ioport", value(kFieldIoPort));
   DefineRes("cpu_type", value(kFieldCpu));
