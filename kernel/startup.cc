@@ -25,6 +25,9 @@
 #include "program/assert.h"
 #include "program/commands.h"
 #include "program/process.h"
+#include "program/scope.h"
+#include "program/specials.h"
+#include "sim/cpumode.h"
 #include "sim/ee.h"
 #include "ui/ui.h"
 
@@ -293,10 +296,13 @@ void InitDebugger(int argc, char** argv) {
     vLanguage = vDefaultLanguage;
     vTraceDepth = 0;
     InitBasicTypes();
+    SetTargetTypes();
     InitProcessTable(1);
     InstallSignals();
     platform::catch_interrupts();
     InitMacros();
+    InitSpecials();
+    InstallProgramScope();
     if (CmdSwitchPresent(kFieldNoWindow, argc, argv)) {
       vfWindowMode = 0;
       return;
@@ -319,6 +325,7 @@ void InitDebugger(int argc, char** argv) {
 
 void InitTarget() {
   try {
+    CpuInit();
     ee_init();
   } catch (const UserError&) {
     FatalError("Incomplete initialization");
@@ -354,12 +361,13 @@ void LoadProgram(const char* name) {
   SetCurDir(dir);
   int step_mode = vStepMode;
   try {
-    create_process(full.c_str());
+    // The load runs in the file's directory, under the file's own name.
+    create_process(Decomppn(2, full).c_str());
     if (vStepMode != step_mode && step_mode == 1) CmdPrintf("Updating step mode to source step\n");
     vStepMode = step_mode;
   } catch (const UserError&) {
     SetCurDir(saved);
-    *CurProcess() = Process{};
+    ReleaseProcess(CurProcess());
     if (vStepMode == 1) CmdPrintf("Updating step mode to machine step\n");
     vStepMode = 2;
     ReportError("Program not completely loaded");

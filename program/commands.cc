@@ -1,10 +1,13 @@
-// The program model's commands before their modules exist: each refuses
-// with the table's message, since no program can be loaded yet.
+// The program model's commands as the dispatcher hands them over. Those
+// whose modules do not exist yet refuse with the table's message.
 #include "program/commands.h"
 
+#include "kernel/dispatch.h"
 #include "kernel/error.h"
-#include "kernel/host.h"
+#include "kernel/output.h"
 #include "program/process.h"
+#include "program/symtab.h"
+#include "sim/target_addr.h"
 
 void BreakCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void RunCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
@@ -15,16 +18,8 @@ void ListNextLine() { NoSymbolsLoaded("l"); }
 void MonitorCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void AssertCommand(const CmdArg&) { NoSymbolsLoaded("a"); }
 void FrameCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
-void BiasCommand(const CmdArg&) { NoSymbolsLoaded("n"); }
 
-Process* create_process(const char* name) {
-  Process* p = CurProcess();
-  p->program_name = name;
-  OpenAbsFile(p);
-  std::fclose(p->abs_file);
-  p->abs_file = nullptr;
-  ReportError("Symbol file %s is either unreadable or too short", p->abs_name.c_str());
-}
+void BiasCommand(const CmdArg&) { SetAddrBias(CommandArgument().c_str()); }
 
 static std::vector<std::string> source_dirs;
 
@@ -46,4 +41,10 @@ void AddSourceDirectoryList(const char* dirs) {
 
 const std::vector<std::string>& SourceDirectories() { return source_dirs; }
 
-void ReportLoadedLocation() {}
+void ReportLoadedLocation() {
+  Process* p = CurProcess();
+  if (p->pc == p->start_addr && p->start_addr != kNoAddr)
+    CmdPrintf("At start address %s\n", SzFAddr(p->pc));
+  else
+    CmdPrintf("$pc = %s\n", SzFAddr(p->pc));
+}

@@ -26,9 +26,6 @@ void AssertCommand(const CmdArg& arg);
 void FrameCommand(const char* word, const CmdArg& arg);
 // The code-address bias of the current program: n.
 void BiasCommand(const CmdArg& arg);
-// Loads the program's symbols into the current record and returns it.
-struct Process;
-Process* create_process(const char* name);
 
 // The source-directory search list: one directory, or a list of them.
 void AddSourceDir(const char* dir);

@@ -2,4 +2,3 @@
 #include "sim/commands.h"
 
 void SioCommand(const CmdArg&) { NoSymbolsLoaded("sio"); }
-void AddrFormatCommand(const CmdArg&) { NoSymbolsLoaded("f"); }

@@ -36,6 +36,8 @@ void ee_copy_block(uint32_t dest, uint32_t source, long n);
 uint32_t ee_read_register(int n);
 int ee_write_register(int n, uint32_t value);
 void ee_load_context();
+// MCS51 compatibility mode on (1) or off (0).
+void ee_set_mcs51(int on);
 void ee_show_registers();
 int ee_is_binary_mode();
 

@@ -16,7 +16,8 @@ namespace {
 }  // namespace
 
 void ee_init() {}
-void ee_reinit() { NoTarget(); }
+// Nothing to set up again for a new program.
+void ee_reinit() {}
 void ee_load_description(int) { NoTarget(); }
 void ee_exit() {}
 void ee_disconnect() {}
@@ -53,6 +54,7 @@ int ee_write_register(int n, uint32_t) {
   return 0;
 }
 void ee_load_context() {}
+void ee_set_mcs51(int) {}
 void ee_show_registers() { NoTarget(); }
 int ee_is_binary_mode() { return 1; }
 

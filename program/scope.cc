@@ -1,0 +1,183 @@
+// The program's scope for the expression evaluator.
+#include "program/scope.h"
+
+#include <cstring>
+
+#include "kernel/ctype.h"
+#include "kernel/error.h"
+#include "kernel/expr_fetch.h"
+#include "kernel/startup.h"
+#include "program/process.h"
+#include "program/specials.h"
+#include "program/symtab.h"
+#include "sim/cpumode.h"
+
+namespace {
+
+RegisterLookup vRegisterLookup = nullptr;
+bool vfMixedAsm = false;
+
+bool IsTyped(int st) {
+  switch (st) {
+    case stGlobal: case stStatic: case stParam: case stLocal: case stProc: case stMember:
+    case stTypedef: case stStaticProc: case stConstant:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The text of a text-valued special variable now.
+std::string SpecialText(const SpecialVar& v) {
+  const Process& p = *CurProcess();
+  if (v.name == "$FILE") return p.cur_file >= 0 ? NameFIfd(p.cur_file) : "";
+  if (v.name == "$PROCEDURE") return p.cur_proc >= 0 ? NameFIpd(p.cur_proc) : "";
+  return v.text;
+}
+
+// The value of a numeric special variable now.
+void SpecialValue(SpecialVar& v) {
+  if (v.name == "$LINE") v.value.Put(int32_t(CurProcess()->line));
+  if (v.name == "$mixedasm") v.value.Put(int32_t(vfMixedAsm));
+  if (v.name == "$autosrc") v.value.Put(int32_t(vfAutoSwitch));
+  if (v.name == "$symbols") v.value.Put(int32_t(vfSymbolicAsm));
+}
+
+SpecialVar* SpecialOf(const Se& x) {
+  SpecialVar* v = FindSpecial(x.name);
+  if (!v) ReportError("Unknown name '%s'", x.name ? x.name : "");
+  return v;
+}
+
+// Symbols of one kind by name; the first one found.
+bool FindSymbol(uint32_t mask, const char* name, Se& out, bool bias) {
+  const Process& p = *CurProcess();
+  for (size_t i = 1; i < p.syms.size(); ++i) {
+    const Symbol& s = p.syms[i];
+    if (((mask >> s.st()) & 1) && FSzEqual(s.name, name)) {
+      SeFSym(out, long(i), bias);
+      return true;
+    }
+  }
+  return false;
+}
+
+class Scope : public ExprScope {
+ public:
+  bool FSpcFName(const char* name, Se& out) override {
+    if (vRegisterLookup && vRegisterLookup(name, out)) return true;
+    SpecialVar* v = FindSpecial(name);
+    if (!v) v = NewUserSpecial(name);
+    if (v->is_text) {
+      std::string text = SpecialText(*v);
+      out = seNil;
+      out.name = InternName(v->name);
+      out.SetBt(btChar);
+      PushTq(out, tqArray);
+      out.dim[0] = int32_t(text.size());
+      out.SetSt(stGlobal);
+      out.SetSc(scHost);
+      out.value = AddHostData(text);
+      return true;
+    }
+    SpecialValue(*v);
+    out = v->value;
+    out.name = InternName(v->name);
+    out.SetSt(stGlobal);
+    out.SetSc(scSpecial);
+    out.SetHeld(false);
+    out.SetFetched(false);
+    return true;
+  }
+
+  bool HasCurrentProc() override { return CurProcess()->cur_proc >= 0; }
+
+  bool FGlobalFName(const char* name, Se& out) override {
+    return FindSymbol(1u << stGlobal, name, out, false) || FindSymbol(1u << stLabel, name, out, true);
+  }
+
+  bool FProcFName(const char* name, Se& out) override {
+    return FindSymbol((1u << stProc) | (1u << stStaticProc), name, out, true);
+  }
+
+  void GlobalOnly(const char* name, Se& out) override {
+    if (!FGlobalFName(name, out)) ReportError("No such global: %s", name);
+  }
+
+  void FetchSpecial(const Se& x, uint8_t out[8]) override {
+    SpecialVar* v = SpecialOf(x);
+    SpecialValue(*v);
+    std::memcpy(out, v->value.bytes, sizeof v->value.bytes);
+  }
+
+  void StoreSpecial(Se& x, const Se& y) override {
+    SpecialVar* v = SpecialOf(x);
+    if (v->read_only || v->is_text) ReportError("You may not assign to a constant");
+    const char* name = v->value.name;
+    v->value = y;
+    v->value.name = name;
+    v->value.SetSc(scSpecial);
+    std::memcpy(x.bytes, y.bytes, sizeof x.bytes);
+    int32_t on = y.Get<int32_t>() != 0;
+    if (v->name == "$mixedasm") vfMixedAsm = on;
+    if (v->name == "$autosrc") vfAutoSwitch = on;
+    if (v->name == "$symbols") vfSymbolicAsm = on;
+  }
+
+  int32_t AuxTypeSize(const Se& se) override {
+    const Process& p = *CurProcess();
+    int bt = se.bt();
+    if (bt != btStruct && bt != btUnion && bt != btEnum) return ExprScope::AuxTypeSize(se);
+    size_t at = size_t(se.aux) + 1;
+    if (se.aux == 0 || at >= p.aux.size()) return ExprScope::AuxTypeSize(se);
+    uint32_t block = p.aux[at];
+    if (block == 0 || block >= p.syms.size()) return ExprScope::AuxTypeSize(se);
+    return int32_t(p.syms[block].value);
+  }
+};
+
+Scope vScope;
+
+}  // namespace
+
+void SeFSym(Se& se, long isym, bool bias) {
+  const Symbol& s = SymFIsym(isym);
+  int st = s.st();
+  if (st == 0 || st == stEnd || st == stFile || st == 13 || st >= 16)
+    FatalError("Bad st in SeFSym (%d)", st);
+  se = seNil;
+  se.name = s.name;
+  se.value = s.value;
+  se.sym = s.flags;
+  if ((st == stLabel || st == stProc || st == stStaticProc) && bias) se.value += CodeBias();
+  if (IsTyped(st)) {
+    const Process& p = *CurProcess();
+    long aux = s.index;
+    uint32_t w = aux > 0 && size_t(aux) < p.aux.size() ? p.aux[size_t(aux)] : 0;
+    se.aux = uint32_t(aux > 0 ? aux : 0);
+    se.type = uint16_t(w & 0xFFFF);
+    se.qual = uint16_t((w >> 16) & ~0xCu);
+    // The records after the type word: tag, array counts, bit width.
+    size_t next = size_t(aux) + 1;
+    bool tagged = AuxBt(w) == btStruct || AuxBt(w) == btUnion || AuxBt(w) == btEnum;
+    if (tagged) ++next;
+    for (int level = 0; level < kTqLevels; ++level) {
+      if (AuxTq(w, level) != tqArray) continue;
+      uint32_t count = next < p.aux.size() ? p.aux[next] : 0;
+      se.dim[level] = int32_t(count) - 1;
+      ++next;
+    }
+    if ((w & kAuxBitField) && next < p.aux.size()) se.bitWidth = p.aux[next];
+  }
+  switch (s.sc()) {
+    case scRegister: se.SetSc(scRegister); break;
+    case 5: se.SetSc(scFrame); break;
+    default: se.SetSc(se.bitWidth && st == stMember ? scBit : scNil); break;
+  }
+}
+
+void SetRegisterLookup(RegisterLookup lookup) { vRegisterLookup = lookup; }
+
+void InstallProgramScope() { SetExprScope(&vScope); }
+
+ExprScope& ProgramScope() { return vScope; }
