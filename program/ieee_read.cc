@@ -883,7 +883,9 @@ bool DebugRecord() {
       EndBlock(r.nfields > 0 ? r.field[0].value : 0, r.nfields > 0 && r.field[0].given);
       break;
     case 51:
-      FatalError("Cannot load library file");
+      // A library in place of a program is a bad file, not a fault of the
+      // debugger.
+      ReportError("Cannot load library file");
     case 59:
       if (R.p && R.pass == 3) R.p->file_start = uint32_t(r.field[1].value);
       break;

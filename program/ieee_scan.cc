@@ -623,6 +623,15 @@ int CheckBlock(long pos) {
   for (const BlockRow& b : kBlocks) {
     if (b.block != r.selector) continue;
     r.number = b.number;
+    // The block size that the tool set's writers put before the fields: a
+    // number where a name stands cannot be taken for its length.
+    if (b.tmpl && std::strchr(b.tmpl, 's') && pos < long(S.len) && S.buf[pos] >= 0x81 &&
+        S.buf[pos] <= 0x84) {
+      uint32_t size;
+      Got got;
+      pos = DecodeNumber(pos, &size, &got);
+      if (pos < 0) return -1;
+    }
     if (b.tmpl && ieee_scan_fields(b.tmpl, pos) < 0) return -1;
     return 0;
   }

@@ -168,6 +168,8 @@ void SeFSym(Se& se, long isym, bool bias) {
       ++next;
     }
     if ((w & kAuxBitField) && next < p.aux.size()) se.bitWidth = p.aux[next];
+    // A procedure of unknown type is still a function.
+    if ((st == stProc || st == stStaticProc) && TqDepth(se) == 0) PushTq(se, tqProc);
   }
   switch (s.sc()) {
     case scRegister: se.SetSc(scRegister); break;
