@@ -7,6 +7,7 @@
 // ordered, resolved and fitted.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -325,34 +326,38 @@ void flatten_list(EE_MAP** list, uint8_t okind, const char* word, const char* ow
   *list = relink(check_overlaps(std::move(out), okind, owner, true));
 }
 
+// Flattens once. Past the depth limit the lists are emptied instead: an
+// entry left unflattened would end its chains short of the chips.
 template <typename F>
-bool enter(uint16_t& state, const char* word, const char* name, F flatten) {
-  if (state != FRESH) return false;
+void enter(uint16_t& state, const char* word, const char* name, std::initializer_list<EE_MAP**> lists,
+           F flatten) {
+  if (state != FRESH) return;
   if (depth >= kMaxDepth) {
     eel_report_error("Map definitions nested too deeply for %s %s", word, name);
+    for (EE_MAP** list : lists)
+      while (*list) drop(list);
     state = DONE;
-    return false;
+    return;
   }
   state = BUSY;
   ++depth;
   flatten();
   --depth;
   state = DONE;
-  return true;
 }
 
 void flatten_amode(EE_AMODE* a) {
-  enter(a->am_state, "amode", a->am_name,
+  enter(a->am_state, "amode", a->am_name, {&a->am_maps},
         [&] { flatten_list(&a->am_maps, EE_MAP_AMODE, "amode", a->am_name, a->am_mau); });
 }
 
 void flatten_space(EE_SPACE* s) {
-  enter(s->sp_state, "space", s->sp_name,
+  enter(s->sp_state, "space", s->sp_name, {&s->sp_maps},
         [&] { flatten_list(&s->sp_maps, EE_MAP_SPACE, "space", s->sp_name, s->sp_mau); });
 }
 
 void flatten_bus(EE_BUS* b) {
-  enter(b->bus_state, "bus", b->bus_name, [&] {
+  enter(b->bus_state, "bus", b->bus_name, {&b->bus_maps, &b->bus_mems}, [&] {
     // Memory entries end the chains: bus units onto chip units.
     std::vector<EE_MAP*> mems;
     for (EE_MAP** p = &b->bus_mems; *p;) {
