@@ -16,6 +16,10 @@ struct PlaybackFile {
   FILE* stream;
   std::string name;
   bool continuous;
+  // The file's size when the playback started: lines written to it since
+  // (it may be the open record or output file) are not played, or its own
+  // echo would feed the playback for ever.
+  long end;
 };
 
 std::vector<PlaybackFile> stack;
@@ -26,15 +30,17 @@ void StartPlayback(const char* file, bool continuous) {
   if (!file || !*file || !platform::is_regular_file(file)) ReportError("Playback file '%s' does not exist", file ? file : "");
   if (static_cast<int>(stack.size()) >= kMaxPlaybackDepth)
     ReportError("Playback file '%s' not started: playback files nest at most %d deep", file, kMaxPlaybackDepth);
+  // What has been recorded so far is part of the file.
+  std::fflush(nullptr);
   FILE* f = std::fopen(file, "r");
   if (!f) ReportError("Playback file '%s' does not exist", file);
-  int c = std::fgetc(f);
-  if (c == EOF) {
+  long end = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+  std::rewind(f);
+  if (end <= 0) {
     std::fclose(f);
     ReportError("Playback file '%s' is empty", file);
   }
-  std::ungetc(c, f);
-  stack.push_back({f, file, continuous});
+  stack.push_back({f, file, continuous, end});
 }
 
 bool PlaybackActive() { return !stack.empty(); }
@@ -42,7 +48,7 @@ bool PlaybackActive() { return !stack.empty(); }
 bool NextPlaybackLine(char* buffer, int size) {
   while (!stack.empty()) {
     PlaybackFile& top = stack.back();
-    if (!ReadCommandLine(nullptr, buffer, size, top.stream)) {
+    if (std::ftell(top.stream) >= top.end || !ReadCommandLine(nullptr, buffer, size, top.stream)) {
       std::fclose(top.stream);
       stack.pop_back();
       continue;
