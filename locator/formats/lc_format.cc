@@ -1,4 +1,6 @@
-// The output-format table and the set-ups of the IEEE-695 and OMF251 rows.
+// The output-format table, the OMF251 row, and what every format shares:
+// the buffer sub-option, section addresses, folded values, the byte order
+// of items and the check of a written stream.
 #include "locator/formats/lc_format.h"
 
 #include <cstdlib>
@@ -6,38 +8,23 @@
 #include <new>
 
 #include "locator/lc_err.h"
+#include "locator/lc_hash2.h"
+#include "objlib/i3e_expr.h"
+#include "objlib/i3e_var.h"
 
 LcFormat lc_format_table[LC_FORMAT_SLOTS];
 LcFormatState lc_format_state;
+const EXPR* lc_format_start = nullptr;
 
 namespace {
 
 void no_step() {}
 void no_write(size_t, const uint8_t*, int, int) {}
-const char* binary_mode() { return "wb"; }
 const char* no_mode() { return nullptr; }
-
-void ieee_setup(const char* sub) {
-  lc_format_state.buffer_size = lc_buffer_option(sub, lc_format_ieee.name, 124, 127);
-}
-
-void viof_setup(const char* sub) {
-  for (const char* p = sub; *p; ++p) {
-    char text[2] = {*p, '\0'};
-    report(lcm::W121, text, lc_format_viof.name);
-  }
-  lc_format_state.buffer_size = 1024;
-  lc_format_state.buffer.assign(1024, 0);
-}
-
 void omf_setup(const char*) { report(lcm::E266, "OMF251", "Format"); }
 
 }  // namespace
 
-const LcFormat lc_format_viof = {"VIOF 695", viof_setup, binary_mode, no_step, no_step, no_write,
-                                 no_step, nullptr};
-const LcFormat lc_format_ieee = {"IEEE 695", ieee_setup, binary_mode, no_step, no_step, no_write,
-                                 no_step, nullptr};
 const LcFormat lc_format_omf = {"OMF251 (Not yet supported)", omf_setup, no_mode, no_step, no_step,
                                 no_write, no_step, nullptr};
 
@@ -49,6 +36,7 @@ void lc_reset_formats() {
   lc_format_table[4] = lc_format_omf;
   lc_format_table[5] = LcFormat{};
   lc_format_state = LcFormatState{};
+  lc_format_start = nullptr;
 }
 
 bool format_exists(int n) { return n >= 0 && n < LC_FORMAT_SLOTS && lc_format_table[n].name; }
@@ -95,4 +83,40 @@ int lc_buffer_option(const char* sub, const char* format, int fallback, int max)
     report(lcm::F411);
   }
   return size;
+}
+
+EXPR* lc_record_value(MUFOM* record) {
+  return record ? static_cast<LcSymbol*>(record)->value_expr : nullptr;
+}
+
+bool lc_fold_value(const EXPR* value, uint64_t* result) {
+  if (!value) return false;
+  EXPR* copy = i3e_expr_copy(value);
+  if (!copy) report(lcm::F411);
+  bool folded = i3e_eval(copy, lc_record_value, nullptr) == 0 && i3e_is_num(copy->code);
+  if (folded) *result = i3e_num_value(copy);
+  i3e_expr_free(copy);
+  return folded;
+}
+
+bool lc_section_address(int section, uint64_t* address) {
+  if (section <= 0) return false;
+  MUFOM* p = i3e_vartab_find(&i3e_vartab, 'P', static_cast<uint32_t>(section));
+  return p && lc_fold_value(lc_record_value(p), address);
+}
+
+void lc_order_item(uint8_t* bytes, size_t length) {
+  if (length == 2) {
+    std::swap(bytes[0], bytes[1]);
+    return;
+  }
+  for (size_t i = 0; length > 2 && i + 4 <= length; i += 4) {
+    std::swap(bytes[i], bytes[i + 3]);
+    std::swap(bytes[i + 1], bytes[i + 2]);
+  }
+}
+
+void lc_check_stream(FILE* stream, const std::string& name) {
+  if (!stream) return;
+  if (std::fflush(stream) != 0 || std::ferror(stream)) report(lcm::F400, name.c_str());
 }
