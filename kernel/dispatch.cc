@@ -224,16 +224,6 @@ int CmdQuiet(const char*, const CmdArg&) {
   return 0;
 }
 
-// The macro name as written: a run of anything but blanks, ';' and quotes.
-std::string MacroName() {
-  const char* p = LexCursor();
-  while (*p == ' ' || *p == '\t') ++p;
-  const char* start = p;
-  while (*p && *p != ' ' && *p != '\t' && *p != ';' && *p != '"' && *p != '}') ++p;
-  SetLexCursor(p);
-  return std::string(start, p);
-}
-
 int CmdSave(const char*, const CmdArg&) {
   SaveMacros(FileArgument().c_str());
   return 0;
@@ -244,7 +234,7 @@ int CmdSet(const char*, const CmdArg&) {
     ListMacros();
     return 0;
   }
-  std::string name = MacroName();
+  std::string name = MacroNameArgument();
   if (!HasArguments()) {
     ShowMacro(name.c_str());
     return 0;
@@ -260,7 +250,7 @@ int CmdUnset(const char*, const CmdArg&) {
     if (AskYesNo("Do you want to delete all macros? ")) ClearMacros();
     return 0;
   }
-  std::string name = MacroName();
+  std::string name = MacroNameArgument();
   if (HasArguments()) ReportError("Too many args to unset: '%s'", CommandArgument().c_str());
   UndefMacro(name.c_str());
   return 0;
@@ -527,6 +517,16 @@ std::string CommandArgument() {
   const char* end = p;
   while (end > start && (end[-1] == ' ' || end[-1] == '\t')) --end;
   return std::string(start, end);
+}
+
+std::string MacroNameArgument() {
+  const char* p = LexCursor();
+  if (!p) return "";
+  while (*p == ' ' || *p == '\t') ++p;
+  const char* start = p;
+  while (*p && *p != ' ' && *p != '\t' && *p != ';' && *p != '"' && *p != '}') ++p;
+  SetLexCursor(p);
+  return std::string(start, p);
 }
 
 std::string FileArgument() {

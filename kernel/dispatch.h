@@ -74,6 +74,11 @@ void RequestQuit();
 // escapes the next character. The cursor moves to the end of it.
 std::string CommandArgument();
 
+// A macro name as set and unset read it: from the cursor (blanks skipped)
+// a run of anything but blanks, ';', '}' and double quotes. The cursor
+// moves to its end.
+std::string MacroNameArgument();
+
 // A file-name argument: CommandArgument, and when that is a double-quoted
 // string its text with \" and \\ unescaped.
 std::string FileArgument();

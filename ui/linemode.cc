@@ -33,12 +33,7 @@ bool DefineFromLine(const char* line) {
   SetLexCursor(line);
   if (NextToken() == TK_EOL) return true;
   if (std::string(CurToken().text) != "set") return false;
-  const char* p = LexCursor();
-  while (*p == ' ' || *p == '\t') ++p;
-  const char* start = p;
-  while (*p && *p != ' ' && *p != '\t' && *p != '"') ++p;
-  std::string name(start, p);
-  SetLexCursor(p);
+  std::string name = MacroNameArgument();
   if (name.empty() || NextToken() != TK_STRING) return false;
   std::string body(CurToken().text, CurToken().length);
   if (NextToken() != TK_EOL) return false;
