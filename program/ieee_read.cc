@@ -306,7 +306,7 @@ void BuildDependent(uint32_t index, char letter, uint32_t target, uint32_t numbe
     case 'x': DefineType(index, DerivedType(base, tqProc, 0, 0, index), uint16_t(number)); break;
     default:  // T and n name the type itself
       if (Symbol* s = Sym(isym)) s->index = int32_t(base);
-      DefineType(index, base, R.types[target].params);
+      DefineType(index, base, target < R.types.size() ? R.types[target].params : 0);
       break;
   }
 }

@@ -187,19 +187,10 @@ Process* create_process(const char* name) {
   return p;
 }
 
-void load_symbols(Process* p) {
-  Process* previous = CurProcess();
-  SetCurProcess(p);
-  struct Restore {
-    Process* previous;
-    ~Restore() { SetCurProcess(previous); }
-  } restore{previous};
+namespace {
 
-  ieee_reset_reader(nullptr);
-  OpenAbsFile(p);
-  ieee_reset_reader(p->abs_file);
-  std::string file = p->abs_name;
-
+// Both passes over the file and the tables' final order.
+void ReadSymbols(Process* p, const std::string& file) {
   // Counting pass.
   MsgPrintf("Reading %s\n", file.c_str());
   ieee_begin_pass(p, 2, file.c_str(), kNoAddr, kNoAddr);
@@ -213,6 +204,27 @@ void load_symbols(Process* p) {
   if (!ieee_read_pass(p, 3)) ReportError("Symbol file %s is either unreadable or too short", file.c_str());
   p->files[0].start = 0;
   FinishTables(p);
+}
+
+}  // namespace
+
+void load_symbols(Process* p) {
+  Process* previous = CurProcess();
+  SetCurProcess(p);
+  struct Restore {
+    Process* previous;
+    ~Restore() { SetCurProcess(previous); }
+  } restore{previous};
+
+  ieee_reset_reader(nullptr);
+  OpenAbsFile(p);
+  ieee_reset_reader(p->abs_file);
+  std::string file = p->abs_name;
+  try {
+    ReadSymbols(p, file);
+  } catch (const std::bad_alloc&) {
+    ReportError("Cannot allocate memory for symbol table");
+  }
   CloseAbsFile(p);
   ieee_reset_reader(nullptr);
 
