@@ -121,11 +121,22 @@ EE_CELL* cell(void* value) {
   return c;
 }
 
-EE_CELL* append(EE_CELL* list, EE_CELL* c) {
+// The parser grows a list one cell at a time: the end of the list last
+// grown through each link is remembered, so that a list of many names is
+// not walked again for every one. Cells live until the load ends.
+struct ListEnd {
+  EE_CELL* list;
+  EE_CELL* tail;
+};
+ListEnd list_end[2];  // through next, through link2
+
+EE_CELL* append(EE_CELL* list, EE_CELL* c, EE_CELL* EE_CELL::*link = &EE_CELL::next) {
   if (!list) return c;
-  EE_CELL* p = list;
-  while (p->next) p = p->next;
-  p->next = c;
+  ListEnd& end = list_end[link == &EE_CELL::next ? 0 : 1];
+  EE_CELL* p = end.list == list ? end.tail : list;
+  while (p->*link) p = p->*link;
+  p->*link = c;
+  end = {list, c};
   return list;
 }
 
@@ -586,12 +597,7 @@ chip_series: chip_group { $$ = cell(nullptr); $$->link2 = $1; }
            | chip_series ',' chip_group { EE_CELL* g = cell(nullptr); g->link2 = $3; $$ = append($1, g); }
            ;
 chip_group: IDENT { $$ = cell($1); }
-          | chip_group '|' IDENT {
-              EE_CELL* c = $1;
-              while (c->link2) c = c->link2;
-              c->link2 = cell($3);
-              $$ = $1;
-            }
+          | chip_group '|' IDENT { $$ = append($1, cell($3), &EE_CELL::link2); }
           ;
 
 name_list: name { $$ = cell($1); }
@@ -778,6 +784,7 @@ int eel_dsc_parse() {
   lay_space = block_name = nullptr;
   space_first = block_first = false;
   sec_amodes = nullptr;
+  list_end[0] = list_end[1] = ListEnd{};
   // Later parts append to what is there.
   for (layout_tail = eel_model.layouts; layout_tail && layout_tail->lay_next;) layout_tail = layout_tail->lay_next;
   for (section_tail = eel_model.sections; section_tail && section_tail->sec_next;) section_tail = section_tail->sec_next;
