@@ -476,17 +476,14 @@ void lm_pids(EE_CELL* values) {
   if (!cur_lm) return;
   uint32_t n = 0;
   for (EE_CELL* c = values; c; c = c->next) ++n;
-  delete[] cur_lm->lm_pids;
-  if (n == 0) {
-    cur_lm->lm_npids = 1;
-    cur_lm->lm_pids = new uint32_t[1]{1};
-    return;
-  }
-  cur_lm->lm_npids = n;
-  cur_lm->lm_pids = new uint32_t[n];
+  // An empty list is the one process 1. The old array goes only once the
+  // new one exists, so that a failed allocation leaves nothing dangling.
+  auto* pids = new uint32_t[n ? n : 1]{1};
   n = 0;
-  for (EE_CELL* c = values; c; c = c->next)
-    cur_lm->lm_pids[n++] = i3e_num_to_ulong(static_cast<I3E_NUM*>(c->value));
+  for (EE_CELL* c = values; c; c = c->next) pids[n++] = i3e_num_to_ulong(static_cast<I3E_NUM*>(c->value));
+  delete[] cur_lm->lm_pids;
+  cur_lm->lm_pids = pids;
+  cur_lm->lm_npids = n ? n : 1;
 }
 
 }  // namespace
