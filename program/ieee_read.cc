@@ -646,7 +646,9 @@ void SourceFile() {
   const IeeeRecord& r = ieee_record();
   Push({28});
   if (R.pass == 3 && R.module_file >= 0 && !R.source_named && !r.field[0].text.empty()) {
-    R.p->files[size_t(R.module_file)].name = FileName(r.field[0].text);
+    const char* name = FileName(r.field[0].text);
+    R.p->files[size_t(R.module_file)].name = name;
+    if (Symbol* s = Sym(R.module_sym)) s->name = name;
     R.source_named = true;
   }
 }
@@ -967,7 +969,7 @@ void ieee_begin_pass(Process* p, int pass, const char* name, uint32_t start, uin
   const char* file_name = SymbolName(name ? name : "");
   p->syms.clear();
   p->syms.push_back(Symbol{});
-  p->syms.push_back({file_name, start, SymFlags(stFile, scCode), 3});
+  p->syms.push_back({file_name, start, SymFlags(stFile, scCode), 2});
   p->syms.push_back({"", end, SymFlags(stEnd, scCode), 1});
   p->files.clear();
   FileDesc f0;

@@ -176,6 +176,36 @@ TEST_F(LoadTest, TablesFromAGoodFile) {
   EXPECT_TRUE(FProcHasVars(isym, true));
 }
 
+TEST_F(LoadTest, SymbolScans) {
+  Write("demo", Build(Demo()));
+  std::string out;
+  ASSERT_TRUE(Load("demo", &out));
+  auto names = [](uint32_t mask, bool flat, const char* name = nullptr, long from = 0) {
+    std::string got;
+    SetNextSym(from);
+    while (FNextSym(mask, -1, flat, name)) got += std::string(NameFSym(CurSymIndex())) + " ";
+    return got;
+  };
+  // Flat scans see every symbol; the others pass over the contents of
+  // files and procedures.
+  EXPECT_EQ(names(1u << stGlobal, true), "counter table origin ");
+  EXPECT_EQ(names((1u << stLocal) | (1u << stParam), true), "a p i ");
+  EXPECT_EQ(names(1u << stFile, false), "demo.abs types second.c demo.c __lc_ ");
+  EXPECT_EQ(names(1u << stGlobal, false), "");
+  long file = FdFIfd(IfdFAddr(0xFF0000)).isym;
+  EXPECT_EQ(names((1u << stGlobal) | (1u << stProc) | (1u << stStaticProc), false, nullptr, file + 1),
+            "counter table origin main helper ");
+  EXPECT_EQ(names((1u << stLocal) | (1u << stParam), false, nullptr, file + 1), "");
+  EXPECT_EQ(names(1u << stGlobal, true, "TABLE"), "table ");
+  // A scan stops at the stop kind.
+  SetNextSym(0);
+  EXPECT_TRUE(FNextSym(1u << stProc, -1, true));
+  long main_sym = CurSymIndex();
+  SetNextSym(main_sym + 1);
+  EXPECT_FALSE(FNextSym(1u << stGlobal, stEnd, true));
+  EXPECT_EQ(SymFIsym(CurSymIndex()).index, main_sym);
+}
+
 TEST_F(LoadTest, BiasMovesProceduresAndFiles) {
   Write("demo", Build(Demo()));
   std::string out;
