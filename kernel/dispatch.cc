@@ -112,6 +112,7 @@ constexpr CmdHandler CmdList = HandArg<ListCommand>;
 constexpr CmdHandler CmdBias = HandArg<BiasCommand>;
 constexpr CmdHandler CmdSio = HandArg<SioCommand>;
 constexpr CmdHandler CmdAddrFormat = HandArg<AddrFormatCommand>;
+constexpr CmdHandler CmdTarget = Hand<TargetCommand>;
 
 int CmdPlayback(const char* word, const CmdArg&) {
   std::string file = FileArgument();
@@ -323,7 +324,7 @@ const CmdEntry vrgCmd[] = {
     {"B", 0, CmdBreak},
     {"co", 6, CmdNothing},
     {"ct", 1, CmdTraceSize},
-    {"C", 1, CmdRun},
+    {"C", 1, CmdTarget},
     {"CB", 1, CmdRun},
     {"d", 0, CmdBreak},
     {"dn", 1, CmdDownload},
@@ -349,12 +350,12 @@ const CmdEntry vrgCmd[] = {
     {"q", 2, CmdQuit},
     {"qy", 2, CmdQuit},
     {"Q", 0, CmdQuiet},
-    {"rst", 1, CmdRun},
+    {"rst", 1, CmdTarget},
     {"R", 1, CmdRun},
     {"s", 9, CmdRun},
     {"save", 0, CmdSave},
     {"set", 0, CmdSet},
-    {"si", 1, CmdRun},
+    {"si", 1, CmdTarget},
     {"sio", 8, CmdSio},
     {"st", 0, CmdRun},
     {"S", 9, CmdRun},
@@ -413,7 +414,7 @@ int CmdRepeat(const char*, const CmdArg&) {
     case kRepeatStepInstrOver: {
       const char* word = kStepWords[vRepeatState - kRepeatStep];
       CmdPrintf("%s: ", word);
-      RunCommand(word, CmdArg{});
+      FindCommand(word)->handler(word, CmdArg{});
       break;
     }
     case kRepeatSearch:

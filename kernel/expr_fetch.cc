@@ -12,6 +12,7 @@
 #include "kernel/expr_names.h"
 #include "kernel/output.h"
 #include "sim/ee.h"
+#include "sim/regs.h"
 
 void ReadTargetValue(uint8_t* out, uint32_t addr, int size) {
   switch (size) {
@@ -85,7 +86,7 @@ uint32_t FrameAddr(const Se& x, int size) {
 }
 
 uint32_t ReadRegister(const Se& x, int size, uint8_t* out) {
-  uint32_t v = ee_read_register(int(x.value));
+  uint32_t v = RegReadSized(nullptr, int(x.value), size);
   std::memcpy(out, &v, 4);
   return v;
 }
@@ -195,6 +196,7 @@ void FetchValue(uint8_t out[8], Se& x) {
 }
 
 void AssignValue(Se& x, Se& y) {
+  if (x.sc() == scHost && x.name && x.name[0] == '$' && CurExprScope().StoreTextSpecial(x, y)) return;
   AssignCheck(x, y);
   if (x.fetched()) {
     x.SetFetched(false);
@@ -208,7 +210,8 @@ void AssignValue(Se& x, Se& y) {
   int32_t size = TypeSize(x);
   switch (x.sc()) {
     case scRegister:
-      ee_write_register(int(x.value), y.Get<uint32_t>());
+      // By the object's size: an int in R0 fills R0 and R1.
+      RegAssign(x, y);
       break;
     case scSpecial:
       // A special variable takes the type of what it is given.

@@ -42,6 +42,9 @@ class ExprScope {
   // store into one (its handler runs there).
   virtual void FetchSpecial(const Se& x, uint8_t out[8]);
   virtual void StoreSpecial(Se& x, const Se& y);
+  // The assignment of a string to a text-valued special variable ($dsc,
+  // $mcs51); false when x is none, and the assignment goes on as usual.
+  virtual bool StoreTextSpecial(Se& x, const Se& y) { return false; }
   // Size of a struct, union, enum or typedef type from its aux record; an
   // enum without one has the target's int size.
   virtual int32_t AuxTypeSize(const Se& se);

@@ -29,6 +29,7 @@
 #include "program/specials.h"
 #include "sim/cpumode.h"
 #include "sim/ee.h"
+#include "sim/regfile.h"
 #include "ui/ui.h"
 
 const SwitchDesc vrgSwitch[kSwitchCount] = {
@@ -325,6 +326,7 @@ void InitDebugger(int argc, char** argv) {
 
 void InitTarget() {
   try {
+    ReadRegFile();
     CpuInit();
     ee_init();
   } catch (const UserError&) {

@@ -22,6 +22,9 @@ struct TargetDesc {
 struct Process {
   uint16_t state = 0;  // 0 slot free for reuse, 1 program loaded
   uint32_t pc = 0;
+  uint32_t stack = 0;        // the target's stack pointer at the last stop
+  uint32_t frame = 0;        // its frame value, and the copy a frame walk starts from
+  uint32_t saved_frame = 0;
   int16_t line = -1;       // current line
   int16_t line_near = -1;  // the line before it
   uint16_t line_mark = 0;

@@ -124,6 +124,20 @@ class Scope : public ExprScope {
     if (v->name == "$symbols") vfSymbolicAsm = on;
   }
 
+  bool StoreTextSpecial(Se& x, const Se& y) override {
+    SpecialVar* v = FindSpecial(x.name);
+    if (!v || !v->is_text) return false;
+    bool cpu = v->name == "$dsc" || v->name == "$mcs51";
+    int depth = TqDepth(y);
+    bool text = y.sc() == scHost && depth > 0 && GetTq(y, depth - 1) == tqArray;
+    if (!cpu || !text) ReportError("You may not assign to a constant");
+    std::string value(HostData(y.value).data());
+    const std::string& stored = vrgCpuSpc(v->name.c_str(), value);
+    x.value = AddHostData(stored);
+    x.dim[0] = int32_t(stored.size());
+    return true;
+  }
+
   int32_t AuxTypeSize(const Se& se) override {
     const Process& p = *CurProcess();
     int bt = se.bt();

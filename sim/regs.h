@@ -1,0 +1,70 @@
+// The register layer above the execution environment: registers by number
+// and by the size an expression fetches or assigns, the register dump and
+// the program-status flag line, register names and address texts by
+// address (for access messages and the disassembler), and the frame
+// helpers of breakpoints and stepping.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/value.h"
+
+// Register numbers the debugger relies on.
+enum : int {
+  kRegA = 0,
+  kRegCarry = 1,
+  kRegDptr = 2,
+  kRegPc = 3,
+  kRegSp = 4,
+  kRegFrame = 5,
+  kRegStates = 6,
+  kRegLimit = 7,
+  kRegR0 = 8,
+  kRegStackByte = 51,
+  kRegPsw = 54,
+  kRegPsw1 = 55,
+  kRegB = 56,
+  kRegOtherStates = 57,
+  kRegConfig = 58,
+  kRegDpx = 60,
+};
+
+// Register 5 is the current program's stack value minus 2; every other
+// register is the execution environment's.
+uint32_t RegRead(int n);
+// Register 3 also sets the program's current address, 51 its stack value;
+// register 5 is not written.
+void RegWrite(int n, uint32_t value);
+// The value of register n fetched with `size` bytes: an 8-bit bank
+// register combines with its successors (R0 as a word is R0 * 256 + R1).
+uint32_t RegReadSized(uint32_t* out, int n, int size);
+// Assigns the value record y to the register that x names, split over the
+// bank registers by y's size (0x1234 into R0 gives R0 0x12, R1 0x34).
+void RegAssign(const Se& x, const Se& y);
+// Every register number counts as a target register.
+int RegIsValid(int n);
+
+// The five lines of the register dump.
+void RegDump();
+// "CY AC F0 BANK0 OV UD P N Z" with "--" or "-" for clear flags; a
+// non-zero heading shows every name and bank 3.
+const char* RegPswText(int heading);
+
+// The bare name of the register at a debugger address (a 16-bit register
+// also answers for its second byte); bit registers are not looked at.
+const char* RegNameFAddr(uint32_t addr);
+// For a disassembler operand: a bit register of the byte's bit (kind 0),
+// else the register at the byte (kind 1); null (kind 1) when none. A bit
+// below 0 looks for byte registers only.
+const char* RegNameFOperand(uint32_t byte_addr, int bit, int* kind);
+// "$NAME.bit" or "<address>.bit" of an sfr bit address.
+const char* SzFBitAddr(uint32_t bit_addr);
+// The address text of register n, null when it has no address.
+const char* RegAddrText(int n);
+// The debugger address of a memory-mapped register, all ones when none.
+uint32_t RegAddr(int n);
+
+// Target adjustment of a procedure-entry breakpoint address: none here.
+uint32_t BreakAddrFAddr(uint32_t addr);
+// Called by the relocation of a register-class local: nothing to do here.
+void RegVarHook(int a, int b, int c, int d);
