@@ -10,11 +10,6 @@ namespace {
 uint64_t val(const I3E_NUM& n) { return i3e_num_value(&n); }
 void put(I3E_NUM& n, uint64_t v) { i3e_u64_to_num(v, &n); }
 
-// v shifted left by n bits, right for a negative n; bits shifted out go.
-uint64_t shl(uint64_t v, int n) {
-  if (n >= 64 || n <= -64) return 0;
-  return n >= 0 ? v << n : v >> -n;
-}
 
 EE_MAP* copy_list(const EE_MAP* list) {
   EE_MAP* head = nullptr;
@@ -45,6 +40,11 @@ EE_MAP* merge_lists(EE_MAP* a, EE_MAP* b) {
 
 }  // namespace
 
+uint64_t eel_shift(uint64_t v, int n) {
+  if (n >= 64 || n <= -64) return 0;
+  return n >= 0 ? v << n : v >> -n;
+}
+
 int eel_mau_shift(unsigned mau) {
   int n = 0;
   while (mau > 1) {
@@ -72,15 +72,15 @@ void eel_xlate_from_map(EE_XLATE* out, const EE_MAP* m) {
 
 int eel_xlate_join(EE_XLATE* out, const EE_XLATE* first, const EE_XLATE* second) {
   uint64_t a_dst = val(first->xl_dst), b_src = val(second->xl_src);
-  uint64_t a_end = a_dst + shl(val(first->xl_len), first->xl_shift);
+  uint64_t a_end = a_dst + eel_shift(val(first->xl_len), first->xl_shift);
   uint64_t b_end = b_src + val(second->xl_len);
   uint64_t upper = a_end < b_end ? a_end : b_end;
   uint64_t lower = a_dst > b_src ? a_dst : b_src;
   if (upper <= lower) return 0;
   EE_XLATE r;
-  put(r.xl_src, val(first->xl_src) + shl(lower - a_dst, -first->xl_shift));
-  put(r.xl_len, shl(upper - lower, -first->xl_shift));
-  put(r.xl_dst, val(second->xl_dst) + shl(lower - b_src, second->xl_shift));
+  put(r.xl_src, val(first->xl_src) + eel_shift(lower - a_dst, -first->xl_shift));
+  put(r.xl_len, eel_shift(upper - lower, -first->xl_shift));
+  put(r.xl_dst, val(second->xl_dst) + eel_shift(lower - b_src, second->xl_shift));
   r.xl_sshift = first->xl_sshift;
   r.xl_shift = int16_t(first->xl_shift + second->xl_shift);
   *out = r;
@@ -103,12 +103,12 @@ int eel_xlate_chain(EE_XLATE* out, const EE_MAP* m, int stop_kind) {
 int eel_xlate_scale(const EE_XLATE* x, int bits, I3E_NUM* offset) {
   uint64_t off = i3e_num_value(offset);
   int unit_shift = x->xl_sshift - x->xl_shift;  // log2 of the destination MAU
-  uint64_t c = shl(1, unit_shift);
+  uint64_t c = eel_shift(1, unit_shift);
   uint64_t b = uint64_t(bits);
-  if (x->xl_shift < 0) b += shl(off & (shl(1, -x->xl_shift) - 1), x->xl_sshift);
+  if (x->xl_shift < 0) b += eel_shift(off & (eel_shift(1, -x->xl_shift) - 1), x->xl_sshift);
   uint64_t whole = c ? b / c : 0;
   uint64_t rest = c ? b % c : b;
-  i3e_u64_to_num(shl(off, x->xl_shift) + whole, offset);
+  i3e_u64_to_num(eel_shift(off, x->xl_shift) + whole, offset);
   return int(rest);
 }
 

@@ -35,3 +35,6 @@ EE_XLATE* eel_xlate_reverse(const EE_XLATE* x);
 
 // log2 of a MAU (a power of two).
 int eel_mau_shift(unsigned mau);
+// v shifted left by n bits, right for a negative n; bits shifted out are
+// lost.
+uint64_t eel_shift(uint64_t v, int n);

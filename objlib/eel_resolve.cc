@@ -25,10 +25,6 @@ int depth = 0;
 
 uint64_t val(const I3E_NUM& n) { return i3e_num_value(&n); }
 void put(I3E_NUM& n, uint64_t v) { i3e_u64_to_num(v, &n); }
-uint64_t shl(uint64_t v, int n) {
-  if (n >= 64 || n <= -64) return 0;
-  return n >= 0 ? v << n : v >> -n;
-}
 bool power_of_two(unsigned v) { return v != 0 && (v & (v - 1)) == 0; }
 
 uint8_t norm(uint8_t k) {
@@ -127,7 +123,7 @@ void link_chip(EE_CHIP* prev, EE_CHIP* c, bool series) {
 uint64_t group_length(const EE_CHIP* first, unsigned bus_mau) {
   unsigned w = unsigned(eel_chip_width(first));
   if (!power_of_two(w)) return first->ch_size;
-  return shl(first->ch_size, eel_mau_shift(w) - eel_mau_shift(bus_mau));
+  return eel_shift(first->ch_size, eel_mau_shift(w) - eel_mau_shift(bus_mau));
 }
 
 // Pass 3, memory entries: the chip groups, each group after the first in
@@ -195,7 +191,7 @@ bool joinable(const EE_MAP* a, const EE_MAP* b) {
     return false;
   int diff = eel_mau_shift(a->map_smau) - eel_mau_shift(a->map_dmau);
   return val(a->map_saddr) + val(a->map_len) == val(b->map_saddr) &&
-         val(a->map_daddr) + shl(val(a->map_len), diff) == val(b->map_daddr);
+         val(a->map_daddr) + eel_shift(val(a->map_len), diff) == val(b->map_daddr);
 }
 
 std::string first_chip_name(const EE_MAP* m) {
@@ -297,7 +293,7 @@ void flatten_list(EE_MAP** list, uint8_t okind, const char* word, const char* ow
     }
     int diff = eel_mau_shift(omau) - eel_mau_shift(d.mau);
     uint64_t lo = val(m->map_daddr);
-    uint64_t hi = lo + shl(val(m->map_len), diff);
+    uint64_t hi = lo + eel_shift(val(m->map_len), diff);
     if (hi < lo) hi = UINT64_MAX;
     for (EE_MAP* list2 : d.lists) {
       for (EE_MAP* f = list2; f; f = f->map_next) {
@@ -315,8 +311,8 @@ void flatten_list(EE_MAP** list, uint8_t okind, const char* word, const char* ow
         n->map_dmau = d.mau;
         n->map_flags = EE_MAP_RESOLVED;
         n->map_line = m->map_line;
-        put(n->map_saddr, val(m->map_saddr) + shl(lower - lo, -diff));
-        put(n->map_len, shl(upper - lower, -diff));
+        put(n->map_saddr, val(m->map_saddr) + eel_shift(lower - lo, -diff));
+        put(n->map_len, eel_shift(upper - lower, -diff));
         put(n->map_daddr, lower);
         out.push_back(n);
       }
