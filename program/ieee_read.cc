@@ -751,7 +751,7 @@ bool NextRecord(bool* failed) {
     }
     return false;
   }
-  if (r == 0 && ieee_record().warning != kIeeeWarnRange) DumpRecord();
+  if (r == 0 && ieee_record().warning != kIeeeWarnRange && R.pass != 3) DumpRecord();
   return true;
 }
 
@@ -989,6 +989,11 @@ void ieee_begin_pass(Process* p, int pass, const char* name, uint32_t start, uin
 int ieee_read_pass(Process* p, int pass) {
   R.p = p;
   R.pass = pass;
+  // The filling pass reads the records the counting pass has checked.
+  ieee_set_warnings_shown(pass != 3);
+  struct Shown {
+    ~Shown() { ieee_set_warnings_shown(true); }
+  } shown;
   if (!ReadHeader()) return 0;
   if (pass == 2 && !ReadPlainPart(kPartAdExtension)) return 0;
   if (!ReadPlainPart(kPartSections)) return 0;

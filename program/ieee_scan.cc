@@ -141,6 +141,7 @@ struct Scanner {
   // Template interpretation.
   int arg = 2;
   bool quiet = false;  // trying an alternative template: no diagnostics
+  bool warnings_shown = true;
 };
 
 Scanner S;
@@ -167,7 +168,7 @@ long Error(int code, int value = 0) {
 void Warning(int code, int value = 0) {
   if (S.quiet) return;
   if (!S.rec.warning) S.rec.warning = code;
-  Report(kWarningText[code], S.rec.start, S.rec.header, value);
+  if (S.warnings_shown) Report(kWarningText[code], S.rec.start, S.rec.header, value);
 }
 
 int ReadByte() {
@@ -649,12 +650,16 @@ const char* ieee_mnemonic(int header) {
 
 void ieee_reset_scanner(FILE* stream) {
   std::vector<uint8_t>().swap(S.buf);
+  bool shown = S.warnings_shown;
   S = Scanner{};
+  S.warnings_shown = shown;
   S.stream = stream;
   if (stream) S.pos = uint32_t(std::max(0L, std::ftell(stream)));
 }
 
 void ieee_set_raw_mode(bool raw) { S.raw = raw; }
+
+void ieee_set_warnings_shown(bool shown) { S.warnings_shown = shown; }
 
 int ieee_seek(long offset) {
   S.held = -1;

@@ -64,6 +64,9 @@ void ieee_reset_scanner(FILE* stream);
 // (error 0). In raw mode the record is only cut and the result is 1.
 int ieee_read_record();
 void ieee_set_raw_mode(bool raw);
+// Whether warnings are printed (a second pass over the same records keeps
+// them to itself); they are still counted in the record.
+void ieee_set_warnings_shown(bool shown);
 // Positions the reader at an offset and drops the held-back byte; nonzero
 // on failure.
 int ieee_seek(long offset);

@@ -104,7 +104,7 @@ void FreeSymbols(Process* p) {
   p->lines.assign(1, LineRec{});
   p->procs.assign(1, ProcDesc{});
   p->procedure_count = p->file_count = p->line_count = p->symbol_count = p->aux_count = 0;
-  p->cur_file = p->cur_proc = -1;
+  p->cur_file = p->cur_proc = p->cur_pd = -1;
   p->cur_sym = p->next_sym = 0;
   p->first_code_file = p->last_code_file = -1;
   p->bias = 0;

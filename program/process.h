@@ -60,7 +60,8 @@ struct Process {
   std::vector<ProcDesc> procs;
   long cur_sym = 0;
   long next_sym = 0;  // where the next symbol scan starts
-  long cur_proc = -1;
+  long cur_pd = -1;    // the descriptor PdFIpd gave last
+  long cur_proc = -1;  // the current procedure of the location, -1 when none
   long first_code_file = -1;  // first and last file that have procedures
   long last_code_file = -1;
 

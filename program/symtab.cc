@@ -58,7 +58,7 @@ Symbol& SymFIsym(long isym) {
 ProcDesc& PdFIpd(long ipd) {
   auto& t = P().procs;
   if (ipd < 0 || size_t(ipd) >= t.size()) FatalError("ipd out of bounds (%d)", int(ipd));
-  P().cur_proc = ipd < P().procedure_count ? ipd : P().cur_proc;
+  P().cur_pd = ipd;
   return t[size_t(ipd)];
 }
 

@@ -100,8 +100,6 @@ int StackBeginFLabel(uint32_t* addr) {
   return 1;
 }
 
-void ArgSpcHandler() { ReportError("$arg not supported"); }
-
 uint32_t StackWordFAddr(uint32_t addr) {
   uint32_t ret;
   if (vfFrameLinkModel) {

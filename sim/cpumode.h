@@ -34,9 +34,6 @@ int SetProcessorName(const char* name);
 // __lc_bs)" and idat address 7.
 int StackBeginFLabel(uint32_t* addr);
 
-// $arg: always the user error "$arg not supported".
-[[noreturn]] void ArgSpcHandler();
-
 // The return address stored at a stack address: the 16-bit word at
 // address + 2 under the frame-link model, else the byte at the address
 // (high) and the one below it (low); the high 16 bits of the current pc.
