@@ -115,13 +115,18 @@ uint32_t map_type(uint32_t index) {
     mapping = std::move(saved);
   }
   if (comparing > 0) return 0;
-  LcOutputType merged{static_cast<uint32_t>(256 + output.size()), t.atoms};
-  mapping[index] = merged.index;
-  for (LcTypeAtom& a : merged.atoms)
+  // The slot is taken before the references are mapped: a new type they
+  // lead to takes the next one.
+  size_t position = output.size();
+  uint32_t merged = static_cast<uint32_t>(256 + position);
+  output.push_back({merged, {}});
+  mapping[index] = merged;
+  std::vector<LcTypeAtom> atoms = t.atoms;
+  for (LcTypeAtom& a : atoms)
     if (a.kind == LcTypeAtom::TYPE_REF) a.value = map_type(static_cast<uint32_t>(a.value));
-  output.push_back(std::move(merged));
-  chains[static_cast<size_t>(t.hash)].push_back(output.size() - 1);
-  return output.back().index;
+  output[position].atoms = std::move(atoms);
+  chains[static_cast<size_t>(t.hash)].push_back(position);
+  return merged;
 }
 
 }  // namespace

@@ -77,6 +77,16 @@ TEST_F(Types, EqualStructuresMergeAcrossObjects) {
   EXPECT_EQ(text(), "");
 }
 
+TEST_F(Types, ATypeStoredBeforeTheNewTypeItRefersToGetsAnIndexOfItsOwn) {
+  names = {{3, "point"}};
+  object({{0x100, {'P', T, 0x82, 0x01, 0x01}}, {0x101, {N, 3, 'S', 2, T, 0x10}}});
+  uint32_t pointer = type_map(0x100), point = type_map(0x101);
+  EXPECT_NE(pointer, point);
+  ASSERT_EQ(type_output().size(), 2u);
+  for (const LcOutputType& t : type_output())
+    EXPECT_EQ(t.atoms.back().value, t.index == pointer ? point : 0x10u) << t.index;
+}
+
 TEST_F(Types, SelfReferringListsMerge) {
   names = {{1, "list"}};
   object({{0x100, {N, 1, 'S', T, 0x10, 'P', T, 0x82, 0x01, 0x00}}});

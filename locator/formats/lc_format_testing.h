@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ inline void set_value(MUFOM* m, EXPR* value) {
   i3e_expr_free(s->value_expr);
   s->value_expr = value;
 }
+
+// Names parameterised cases after their `name` field.
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string n = info.param.name;
+    for (char& ch : n)
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+  }
+};
 
 class FormatTest : public ::testing::Test {
  protected:

@@ -67,13 +67,7 @@ TEST_P(IntelHex, Records) {
   EXPECT_EQ(output_lines(), c.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntelHex, ::testing::ValuesIn(cases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, IntelHex, ::testing::ValuesIn(cases), lc_testing::CaseName());
 
 TEST_F(FormatTest, IntelHexStartThatIsNotConstantGivesNoStartRecord) {
   setup(3);

@@ -47,12 +47,7 @@ TEST_P(SRecords, Records) {
   EXPECT_EQ(output_lines(), c.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SRecords, ::testing::ValuesIn(cases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SRecords, ::testing::ValuesIn(cases), lc_testing::CaseName());
 
 TEST_F(FormatTest, SRecordsOfB4AndARecordSizeThatTheCountCannotHold) {
   lc_target.address_maus = 4;

@@ -184,6 +184,7 @@ class Reader {
       case 0xF4: { std::string n = num(); emit("WX " + n + " " + expr()); break; }
       case 0xE5: emit("SB " + num()); break;
       case 0xED: load(); break;
+      case 0xE4: load_items(); break;
       case 0xE1: emit("ME"); break;
       case 0xEA: { std::string n = num(); emit("CO " + n + " " + quoted()); break; }
       case 0xEB: emit("DT" + numbers()); break;
@@ -250,6 +251,58 @@ class Reader {
       s += h;
     }
     emit(s);
+  }
+
+  // LR: items of a count below 128 and that many bytes, or a bracketed
+  // expression; one "|"-separated list.
+  void load_items() {
+    std::string s = "LR";
+    const char* sep = " ";
+    while (!end()) {
+      uint8_t c = b_[p_];
+      s += sep;
+      sep = " | ";
+      if (c == 0xBE) {
+        ++p_;
+        std::string e;
+        while (p_ < b_.size() && b_[p_] != 0xBF && !end()) {
+          size_t at = p_;
+          e += (e.empty() ? "" : " ") + expr_atom();
+          if (p_ == at) break;
+        }
+        if (p_ < b_.size() && b_[p_] == 0xBF) ++p_;
+        s += "[ " + e + " ]";
+        continue;
+      }
+      if (c >= 0x80) {
+        fault("LR item count is not one byte below 128");
+        while (!end()) ++p_;
+        break;
+      }
+      ++p_;
+      s += std::to_string(c) + ":";
+      for (int i = 0; i < c && p_ < b_.size(); ++i) {
+        char h[4];
+        std::snprintf(h, sizeof h, " %02X", b_[p_++]);
+        s += h;
+      }
+    }
+    emit(s);
+  }
+  std::string expr_atom() {
+    uint8_t c = b_[p_];
+    if (c <= 0x88) return num();
+    if (c >= 0xA0 && c <= 0xBE) {
+      ++p_;
+      return op_names[c - 0xA0];
+    }
+    if (c >= 0xC1 && c <= 0xDA) {
+      char l = letter();
+      return std::string(1, l) + num();
+    }
+    fault("bad expression byte " + hex(c));
+    ++p_;
+    return "?";
   }
 
   void type() {
