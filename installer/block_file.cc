@@ -2,10 +2,11 @@
 #include "installer/block_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <new>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 std::unique_ptr<BlockFile> bf_create(size_t size) {
   if (size == 0) size = 1;
@@ -59,9 +60,7 @@ long bf_read(BlockFile& f, uint8_t* buf, size_t count) {
         failed = true;
         break;
       }
-      ssize_t n;
-      do n = ::read(f.fd, f.in.data(), f.in.size());
-      while (n < 0 && errno == EINTR);
+      long n = platform::read_some(f.fd, f.in.data(), f.in.size());
       if (n <= 0) {
         failed = n < 0;
         f.error = failed ? 1 : 2;
@@ -90,15 +89,9 @@ long bf_write(BlockFile& f, const uint8_t* buf, size_t count) {
 }
 
 bool bf_flush(BlockFile& f) {
-  size_t done = 0;
-  while (done < f.out_len) {
-    ssize_t n = f.fd < 0 ? -1 : ::write(f.fd, f.out.data() + done, f.out_len - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      f.error = 1;
-      return false;
-    }
-    done += static_cast<size_t>(n);
+  if (f.out_len && (f.fd < 0 || !platform::write_all(f.fd, f.out.data(), f.out_len))) {
+    f.error = 1;
+    return false;
   }
   f.out_len = 0;
   return true;

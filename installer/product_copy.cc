@@ -12,6 +12,7 @@
 #include "installer/install_console.h"
 #include "installer/product_list.h"
 #include "platform/explode.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -56,24 +57,6 @@ void insert_diskette(int k, const std::string& source) {
   }
 }
 
-bool write_all(int fd, const uint8_t* buf, size_t n) {
-  while (n) {
-    ssize_t k = ::write(fd, buf, n);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    buf += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-ssize_t read_some(int fd, uint8_t* buf, size_t n) {
-  ssize_t k;
-  do k = ::read(fd, buf, n);
-  while (k < 0 && errno == EINTR);
-  return k;
-}
-
 // Closes both files on every way out.
 struct FilePair {
   int in = -1, out = -1;
@@ -88,8 +71,8 @@ void copy_file(const std::string& from_name, const std::string& from, const std:
   f.in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (f.in < 0) throw InstallAbort{kAbortRead};
   uint8_t head[2];
-  ssize_t got = 0, k = 1;
-  while (got < 2 && (k = read_some(f.in, head + got, 2 - got)) > 0) got += k;
+  long got = 0, k = 1;
+  while (got < 2 && (k = platform::read_some(f.in, head + got, 2 - got)) > 0) got += k;
   if (k < 0 || ::lseek(f.in, 0, SEEK_SET) != 0) throw InstallAbort{kAbortRead};
   bool compressed = got == 2 && head[0] == kCompressed[0] && head[1] == kCompressed[1];
   verbose((compressed ? "copying and unzipping " : "copying ") + from_name + " to " + to + "\n");
@@ -100,11 +83,11 @@ void copy_file(const std::string& from_name, const std::string& from, const std:
     bool read_failed = false, write_failed = false;
     int result = platform::explode(
         [&](uint8_t* buf, size_t n) -> size_t {
-          ssize_t k = read_some(f.in, buf, n);
+          long k = platform::read_some(f.in, buf, n);
           if (k < 0) read_failed = true;
           return k > 0 ? static_cast<size_t>(k) : 0;
         },
-        [&](const uint8_t* buf, size_t n) { return !(write_failed = !write_all(f.out, buf, n)); });
+        [&](const uint8_t* buf, size_t n) { return !(write_failed = !platform::write_all(f.out, buf, n)); });
     // The callbacks' own failures come first: a stream cut by a failing
     // disk is a read error, not a wrong format.
     if (write_failed) throw InstallAbort{kAbortWrite};
@@ -112,9 +95,9 @@ void copy_file(const std::string& from_name, const std::string& from, const std:
     if (result != platform::kExplodeOk) throw InstallAbort{kAbortExplode, result};
   } else {
     std::vector<uint8_t> block(kCopyBlock);
-    for (ssize_t k; (k = read_some(f.in, block.data(), block.size())) != 0;) {
+    for (long k; (k = platform::read_some(f.in, block.data(), block.size())) != 0;) {
       if (k < 0) throw InstallAbort{kAbortRead};
-      if (!write_all(f.out, block.data(), static_cast<size_t>(k))) throw InstallAbort{kAbortWrite};
+      if (!platform::write_all(f.out, block.data(), static_cast<size_t>(k))) throw InstallAbort{kAbortWrite};
     }
   }
   int out = f.out;

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -46,13 +47,6 @@ int open_name(const std::string& name, int flags, bool& owns) {
   owns = name != "-";
   if (!owns) return (flags & O_WRONLY) ? STDOUT_FILENO : STDIN_FILENO;
   return ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-}
-
-long raw_read(int fd, uint8_t* buf, size_t count) {
-  ssize_t n;
-  do n = ::read(fd, buf, count);
-  while (n < 0 && errno == EINTR);
-  return n;
 }
 
 }  // namespace
@@ -97,7 +91,7 @@ bool tf_open_read(TypedFile& f, const std::string& name, uint8_t type) {
     f.ahead.resize(kDetectSize);
     size_t got = 0;
     while (got < kDetectSize) {
-      long n = raw_read(fd, f.ahead.data() + got, kDetectSize - got);
+      long n = platform::read_some(fd, f.ahead.data() + got, kDetectSize - got);
       if (n < 0) {
         tf_close(f);
         return false;
@@ -132,7 +126,7 @@ long tf_read(TypedFile& f, uint8_t* buf, size_t count) {
     std::copy_n(f.ahead.data() + f.ahead_pos, n, buf);
     f.ahead_pos += static_cast<size_t>(n);
   } else {
-    n = raw_read(f.fd, buf, count);
+    n = platform::read_some(f.fd, buf, count);
     if (n <= 0) f.error = n < 0 ? 1 : 2;
   }
   if (n > 0 && f.translate == 0 && (f.type == kTypeTextLines || f.type == kTypeTextOther))
@@ -148,14 +142,9 @@ long tf_write(TypedFile& f, const uint8_t* buf, size_t count) {
     std::replace(text.begin(), text.end(), uint8_t(0), uint8_t('\n'));
     buf = text.data();
   }
-  for (size_t done = 0; done < count;) {
-    ssize_t n = ::write(f.fd, buf + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      f.error = 1;
-      return -1;
-    }
-    done += static_cast<size_t>(n);
+  if (!platform::write_all(f.fd, buf, count)) {
+    f.error = 1;
+    return -1;
   }
   return static_cast<long>(count);
 }

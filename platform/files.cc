@@ -106,4 +106,23 @@ void merge_errors_into_output() {
 
 bool stdin_is_open() { return ::fcntl(STDIN_FILENO, F_GETFD) != -1; }
 
+long read_some(int fd, void* buf, size_t size) {
+  ssize_t n;
+  do n = ::read(fd, buf, size);
+  while (n < 0 && errno == EINTR);
+  return static_cast<long>(n);
+}
+
+bool write_all(int fd, const void* buf, size_t size) {
+  const char* p = static_cast<const char*>(buf);
+  while (size) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace platform

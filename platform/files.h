@@ -3,6 +3,7 @@
 // support-file directory is "../etc/" beside it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,5 +58,13 @@ void merge_errors_into_output();
 
 // Whether standard input is an open handle.
 bool stdin_is_open();
+
+// read(2) on a descriptor, retried when a signal interrupts it: the count,
+// 0 at end of file, -1 on error (errno kept).
+long read_some(int fd, void* buf, size_t size);
+
+// Writes all `size` bytes to a descriptor, going on after short and
+// interrupted writes. False on error (errno kept).
+bool write_all(int fd, const void* buf, size_t size);
 
 }  // namespace platform
