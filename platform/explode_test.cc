@@ -15,13 +15,13 @@ struct Result {
   std::string out;
 };
 
-// Feeds `in` in pieces of `piece` bytes.
-Result run(const Bytes& in, size_t piece = 4096) {
+// Feeds `in` in reads of at most `chunk` bytes.
+Result run(const Bytes& in, size_t chunk = 4096) {
   size_t pos = 0;
   Result r{0, ""};
   r.code = platform::explode(
       [&](uint8_t* buf, size_t size) {
-        size_t n = std::min({size, piece, in.size() - pos});
+        size_t n = std::min({size, chunk, in.size() - pos});
         std::copy_n(in.data() + pos, n, buf);
         pos += n;
         return n;
@@ -82,8 +82,8 @@ std::vector<Vector> vectors() {
 TEST(Explode, DecodesVectorsWhateverTheReadSize) {
   EXPECT_EQ(literal_stream("hi\n"), (Bytes{0x00, 0x06, 0xd0, 0xa4, 0x51, 0x08, 0xf8, 0x07}));
   for (const auto& v : vectors())
-    for (size_t piece : {1, 3, 4096}) {
-      Result r = run(v.in, piece);
+    for (size_t chunk : {1, 3, 4096}) {
+      Result r = run(v.in, chunk);
       EXPECT_EQ(r.code, platform::kExplodeOk) << v.name;
       EXPECT_EQ(r.out, v.out) << v.name;
     }
