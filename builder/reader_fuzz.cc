@@ -1,9 +1,12 @@
-// Reads arbitrary bytes as a makefile over an in-memory host. Every way
-// out must be a normal end or one of the reader's reports (Exit).
+// Reads arbitrary bytes as a makefile over an in-memory host, then makes
+// its default goal in question mode, which compares file times and infers
+// rules but runs nothing. Every way out must be a normal end or one of the
+// builder's reports (Exit).
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 
+#include "builder/engine.h"
 #include "builder/fake_host.h"
 #include "builder/macros.h"
 #include "builder/reader.h"
@@ -23,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     mk::read_makefile(b, in, "makefile");
     for (auto& [name, rule] : b.tables.rules) mk::expand(b, "$(" + name + ") $(@F)");
+    b.opt.question = b.opt.dry_run = true;
+    b.opt.touch = false;
+    if (b.tables.default_goal) mk::make_target(b, b.tables.default_goal->name->name, true);
   } catch (const mk::Exit&) {
   }
   return 0;
