@@ -133,6 +133,7 @@ int eel_load_description(const char* file, eel_message_hook message, const char*
     if (std::strcmp(file, "-") == 0) {
       f = stdin;
       context = "<stdin>";
+      record_opened(file);
     } else {
       context = eel_strdup(file);
       f = eel_find_file(file);

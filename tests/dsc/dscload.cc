@@ -1,9 +1,10 @@
 // dscload: loads a memory description through the library with its default
-// message routine (messages on standard error) and prints "result N". Each
+// message routine (messages on standard error) and prints "result N"; -n
+// adds the name of the description the library opened. Each
 // -p NAME:AMODE:ATTR[:ADDR] places a section after the load and prints where
 // it went; -d then dumps the model.
 //
-//   dscload [-d] [-s DIR] [-p NAME:AMODE:ATTR[:ADDR]]... FILE
+//   dscload [-d] [-n] [-s DIR] [-p NAME:AMODE:ATTR[:ADDR]]... FILE
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,13 +138,15 @@ void place(const std::string& spec) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool want_dump = false;
+  bool want_dump = false, want_name = false;
   const char* dir = nullptr;
   std::vector<std::string> places;
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-d") == 0)
       want_dump = true;
+    else if (std::strcmp(argv[i], "-n") == 0)
+      want_name = true;
     else if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc)
       dir = argv[++i];
     else if (std::strcmp(argv[i], "-p") == 0 && i + 1 < argc)
@@ -152,12 +155,13 @@ int main(int argc, char** argv) {
       file = argv[i];
   }
   if (!file) {
-    std::fprintf(stderr, "usage: dscload [-d] [-s DIR] [-p NAME:AMODE:ATTR[:ADDR]]... FILE\n");
+    std::fprintf(stderr, "usage: dscload [-d] [-n] [-s DIR] [-p NAME:AMODE:ATTR[:ADDR]]... FILE\n");
     return 2;
   }
   int r = eel_load_description(file, nullptr, dir);
   std::printf("result %d\n", r);
   if (r == 2) std::printf("missing %s\n", eel_dsc_file_name());
+  if (want_name && r != 2) std::printf("file %s\n", eel_dsc_file_name() ? eel_dsc_file_name() : "(none)");
   if (r <= 1) {
     for (const std::string& p : places) place(p);
     if (want_dump) dump();
