@@ -284,8 +284,10 @@ int sim_map_bus(sim_state* s, uint32_t first, uint32_t last, uint32_t host) {
     if (!own_page(s, p)) return -1;
     bool fresh = !has_data(p);
     if (fresh) {
+      // Outside the range there is no bus, except where an earlier mapping
+      // of this page serves bytes by translation.
       for (uint32_t i = 0; i < uint32_t(SIM_PAGE_SIZE); ++i)
-        if (i < lo || i > hi) p.attr[i] |= SIM_NOBUS;
+        if ((i < lo || i > hi) && (p.attr[i] & SIM_NOHOST)) p.attr[i] |= SIM_NOBUS;
     }
     bool shares = (h & kOffsetMask) == lo && has_data(hp) && (fresh || p.data == hp.data);
     if (shares) {

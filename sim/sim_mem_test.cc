@@ -74,6 +74,21 @@ TEST(SimMem, PartialPageMappingLeavesTheRestUnmapped) {
   EXPECT_EQ(m.read(0x0000FF, 3), (std::vector<uint8_t>{0xFF, 2, 3}));
 }
 
+TEST(SimMem, LaterMappingInAPageKeepsTheEarlierOnes) {
+  Memory m;
+  ASSERT_EQ(sim_add_host_memory(m.s, 0x0000, 0x0FFF, 0), 0);
+  // A range at another page offset (served by translation), then one at
+  // the same offset in the same bus page (sharing the host page).
+  ASSERT_EQ(sim_map_bus(m.s, 0x010000, 0x0100FF, 0x000900), 0);
+  ASSERT_EQ(sim_map_bus(m.s, 0x010200, 0x0102FF, 0x000200), 0);
+  m.write(0x0100FF, {0x5A});
+  m.write(0x010210, {0xA5});
+  EXPECT_EQ(m.read(0x0100FF, 1)[0], 0x5A);
+  EXPECT_EQ(m.read(0x010210, 1)[0], 0xA5);
+  EXPECT_EQ(m.attr(0x0100FF) & SIM_NOBUS, 0);
+  EXPECT_EQ(m.attr(0x010100) & SIM_NOBUS, SIM_NOBUS);  // between the two ranges
+}
+
 TEST(SimMem, IoHandlerBesidePlainBytes) {
   Memory m;
   ASSERT_EQ(sim_add_host_memory(m.s, 0x0000, 0x07FF, 0), 0);
