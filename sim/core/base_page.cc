@@ -266,6 +266,8 @@ struct Bit {
     uint8_t b = read8(byte);
     write8(byte, uint8_t(v ? b | mask : b & ~mask));
   }
+  // One read and one write, as for every read-modify-write instruction.
+  void flip() const { write8(byte, uint8_t(read8(byte) ^ mask)); }
 };
 void orl_c_bit() {
   if (Bit::at(fetch8()).get()) set_CY(true);
@@ -281,10 +283,7 @@ void anl_c_nbit() {
 }
 void mov_c_bit() { set_CY(Bit::at(fetch8()).get()); }
 void mov_bit_c() { Bit::at(fetch8()).set(CY()); }
-void cpl_bit() {
-  Bit b = Bit::at(fetch8());
-  b.set(!b.get());
-}
+void cpl_bit() { Bit::at(fetch8()).flip(); }
 void clr_bit() { Bit::at(fetch8()).set(false); }
 void setb_bit() { Bit::at(fetch8()).set(true); }
 void cpl_c() { set_CY(!CY()); }

@@ -167,6 +167,50 @@ TEST(CoreTables, SourceModeAndBackToMcs51) {
   EXPECT_EQ(src.s->binary, 1);
 }
 
+// A byte with an I/O handler that counts the accesses of one instruction.
+int g_reads = 0, g_writes = 0;
+uint8_t g_port = 0xFF;
+uint8_t port_read(sim_state*, uint32_t) {
+  ++g_reads;
+  return g_port;
+}
+void port_write(sim_state*, uint32_t, uint8_t v) {
+  ++g_writes;
+  g_port = v;
+}
+
+TEST(CoreAccess, EachInstructionReadsAndWritesItsByteOnce) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+    int reads, writes;
+  };
+  const Case cases[] = {
+      {"inc dir", {0x05, 0x90}, 1, 1},        {"dec dir", {0x15, 0x90}, 1, 1},
+      {"orl dir,a", {0x42, 0x90}, 1, 1},      {"anl dir,#", {0x53, 0x90, 0x0F}, 1, 1},
+      {"xch a,dir", {0xC5, 0x90}, 1, 1},      {"djnz dir", {0xD5, 0x90, 0x00}, 1, 1},
+      {"mov dir,dir", {0x85, 0x90, 0x90}, 1, 1}, {"push dir", {0xC0, 0x90}, 1, 0},
+      {"pop dir", {0xD0, 0x90}, 0, 1},        {"cpl bit", {0xB2, 0x90}, 1, 1},
+      {"clr bit", {0xC2, 0x91}, 1, 1},        {"setb bit", {0xD2, 0x92}, 1, 1},
+      {"mov bit,c", {0x92, 0x93}, 1, 1},      {"jbc", {0x10, 0x94, 0x00}, 1, 1},
+      {"jb", {0x20, 0x94, 0x00}, 1, 0},       {"mov c,bit", {0xA2, 0x90}, 1, 0},
+      {"extended cpl bit", {0xA5, 0xA9, 0xB0, 0x90}, 1, 1},
+      {"extended jbc", {0xA5, 0xA9, 0x14, 0x90, 0x00}, 1, 1},
+      {"extended mov bit,c", {0xA5, 0xA9, 0x90, 0x90}, 1, 1},
+  };
+  Machine m;
+  ASSERT_EQ(sim_add_io_handler(m.s, 0x400090, port_read, port_write), 0);
+  for (const Case& c : cases) {
+    m.load(c.code);
+    g_port = 0xFF;
+    g_reads = g_writes = 0;
+    m.step();
+    EXPECT_EQ(m.s->stop, SIM_RUNNING) << c.name;
+    EXPECT_EQ(g_reads, c.reads) << c.name;
+    EXPECT_EQ(g_writes, c.writes) << c.name;
+  }
+}
+
 TEST(CoreSfr, BanksPswAndStore) {
   Machine m;
   sim_core_set_reg(0, 0x11);
