@@ -63,6 +63,7 @@ LcSection* lc_new_section_node(uint32_t copies) {
   node->addresses = static_cast<uint64_t*>(lc_zalloc(sizeof(uint64_t) * copies));
   node->cells = static_cast<uint8_t(*)[9]>(lc_zalloc(9 * copies));
   node->copy_values = static_cast<uint16_t*>(lc_zalloc(sizeof(uint16_t) * copies));
+  node->runs = static_cast<LcRun**>(lc_zalloc(sizeof(LcRun*) * copies));
   return node;
 }
 

@@ -25,19 +25,41 @@ struct LcInputFile {
   struct LcSymbol* symbols;  // the publics the file defines, newest first
 };
 
+struct LcSection;
+
+// Load-module data word bits.
+enum : uint16_t {
+  LC_LM_BOUND = 0x0001,       // an object is bound to it
+  LC_LM_COPY_TABLE = 0x0002,  // __lc_cp seen
+  LC_LM_TABLES = 0x0004,      // __lc_pm seen: it holds the system tables
+};
+
 struct LcModuleData {
   LcModuleData* next;
   uint16_t word;
+  LcSection* sections;        // its section nodes, in definition order
+  LcSection* table;           // the table area, the stack and the heap
+  LcSection* stack;
+  LcSection* heap;
+  uint32_t label_count;       // counted labels: slots in the table area
+  bool table_written;         // pass 2: the table area went to the output
 };
 
 struct LcChipData {
   uint16_t word;
 };
 
+struct LcRun;
+
 struct LcClusterData {
   LcClusterData* next;
   struct LcSection* sections;  // the cluster's list of section nodes
-  uint64_t size;               // its running size
+  uint64_t size;               // its running size, in chip units
+  LcRun* runs;                 // its stretches of contiguous memory
+  uint64_t base;               // chip address its placement starts from
+  uint64_t position;           // where the next prioritised section starts
+  uint16_t section;            // its section number in the output
+  uint8_t marks;               // the map and the proposal write it once
 };
 
 // Section node flag byte.
@@ -50,8 +72,23 @@ enum : uint8_t {
 
 // Section node state word.
 enum : uint16_t {
-  LC_SS_DONE = 0x0008,
+  LC_SS_PER_PROCESS = 0x0001,  // one copy per process of its load module
+  LC_SS_DONE = 0x0008,         // placed or given up
   LC_SS_PLACED = 0x0010,
+  LC_SS_STACK = 0x0080,
+  LC_SS_HEAP = 0x0100,
+  LC_SS_USER = 0x0200,
+  LC_SS_TABLE = 0x0400,
+  LC_SS_ABSOLUTE = 0x0800,
+  LC_SS_COMPANION = 0x1000,
+  LC_SS_AREA = 0x4000,         // an area the locator made, or a fixed one
+  LC_SS_MADE = 0x1780,         // sizes that no S variable gives
+};
+
+// Section type bits (of the object's letters, later the description's).
+enum : uint16_t {
+  LC_ST_WRITE = 0x01, LC_ST_READ = 0x02, LC_ST_BLANK = 0x08, LC_ST_EXEC = 0x10,
+  LC_ST_G = 0x20, LC_ST_INIT = 0x40, LC_ST_F = 0x80,
 };
 
 struct LcSection {
@@ -77,6 +114,10 @@ struct LcSection {
   uint16_t index;
   uint16_t type_bits;
   uint16_t amode;
+  // Placement: the cluster, and per copy the run it went into.
+  void* cluster;             // the description's layout entry
+  LcRun** runs;
+  uint64_t length;           // placed length, in chip units
 };
 
 // Address pair kinds.
@@ -95,8 +136,10 @@ struct LcRun {
   uint32_t memory_index;     // its piece of memory in the memory table
   void* owner;               // the owning object of the description
   void* map_entry;
-  uint64_t begin;
+  uint64_t begin;            // chip addresses
   uint64_t end;
+  uint64_t space_begin;      // the logical-space address of begin
+  int space_shift;           // log2 of the space MAU less log2 of the chip width
 };
 
 // Creates the pools (the cluster pool waits for its first use).

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "locator/lc_gram.h"
+#include "locator/lc_hash2.h"
+#include "locator/lc_mufom.h"
 #include "objlib/i3e_alloc.h"
 #include "objlib/i3e_expr.h"
 
@@ -119,4 +121,118 @@ EXPR* lc_expr_to_tree(const LcExpr& e) {
       return join(code, first, second);
     }
   }
+}
+
+EXPR* variable_value(MUFOM* record) {
+  return record ? static_cast<LcSymbol*>(record)->value_expr : nullptr;
+}
+
+EXPR* lc_number_cell(uint64_t value) {
+  EXPR* c = i3e_cell_alloc();
+  if (c) i3e_u64_to_num(value, c);
+  return c;
+}
+
+bool lc_eval_number(const EXPR* value, uint64_t* result) {
+  if (!value) return false;
+  EXPR* copy = i3e_expr_copy(value);
+  if (!copy) return false;
+  bool folded = i3e_eval(copy, variable_value, &lc_vartab) == 0 && copy->code != 0x80 &&
+                i3e_is_num(copy->code);
+  if (folded) *result = i3e_num_value(copy);
+  i3e_expr_free(copy);
+  return folded;
+}
+
+namespace {
+
+bool is_section_letter(uint8_t code) {
+  if (!i3e_is_var(code)) return false;
+  char c = static_cast<char>('A' + (code & 0x1F) - 1);
+  return c == 'L' || c == 'P' || c == 'R' || c == 'S';
+}
+
+char letter(uint8_t code) { return static_cast<char>('A' + (code & 0x1F) - 1); }
+
+// In 0x93 and 0x95 cells only the first link is a child.
+bool pair_cell(uint8_t code) { return code == 0x93 || code == 0x95; }
+
+}  // namespace
+
+EXPR* expr_simplify(EXPR* e) {
+  while (e && e->code == EXPR_NOP) {
+    EXPR* first = e->a ? e->a : e->b;
+    EXPR* other = e->a ? e->b : nullptr;
+    i3e_expr_free(other);
+    i3e_cell_free(e);
+    e = first;
+  }
+  if (!e || i3e_is_num(e->code)) return e;
+  i3e_eval(e, variable_value, &lc_vartab);
+  return e;
+}
+
+EXPR* expr_take_first(EXPR** cursor) {
+  while (*cursor && (*cursor)->code == EXPR_NOP) {
+    EXPR* holder = *cursor;
+    if (!holder->a) {
+      *cursor = holder->b;
+      i3e_cell_free(holder);
+      continue;
+    }
+    if (holder->a->code == EXPR_NOP) {
+      // A holder in front: take from it first.
+      EXPR* first = expr_take_first(&holder->a);
+      if (!holder->a) {
+        *cursor = holder->b;
+        i3e_cell_free(holder);
+      }
+      return first;
+    }
+    EXPR* first = holder->a;
+    *cursor = holder->b;
+    i3e_cell_free(holder);
+    return first;
+  }
+  EXPR* first = *cursor;
+  *cursor = nullptr;
+  return first;
+}
+
+int expr_relocatable(EXPR* e, int rewrite) {
+  if (!e) return 1;
+  if (i3e_is_var(e->code)) {
+    char c = letter(e->code);
+    if (c == 'S') return 0;
+    if (rewrite && (c == 'L' || c == 'R')) {
+      EXPR* size = i3e_cell_alloc();
+      EXPR* low = i3e_cell_alloc();
+      if (!size || !low) {
+        i3e_cell_free(size);
+        i3e_cell_free(low);
+        return 1;
+      }
+      size->code = static_cast<uint8_t>(0xC0 | ('S' & 0x1F));
+      size->index = e->index;
+      low->code = static_cast<uint8_t>(0xC0 | ('L' & 0x1F));
+      low->index = e->index;
+      e->code = 0xA5;
+      e->a = size;
+      e->b = low;
+      e->depth = 2;
+    }
+    return 1;
+  }
+  if (!i3e_is_op(e->code) && e->code != EXPR_NOP) return 1;
+  int result = expr_relocatable(e->a, rewrite);
+  if (!pair_cell(e->code)) result &= expr_relocatable(e->b, rewrite);
+  return result;
+}
+
+uint32_t expr_section_of(const EXPR* e) {
+  if (!e) return 0;
+  if (is_section_letter(e->code)) return e->index;
+  if (!i3e_is_op(e->code) && e->code != EXPR_NOP) return 0;
+  if (uint32_t first = expr_section_of(e->a)) return first;
+  return pair_cell(e->code) ? 0 : expr_section_of(e->b);
 }

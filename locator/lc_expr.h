@@ -1,12 +1,14 @@
 // Helpers of the locator over IEEE-695 numbers and expressions: record
-// bodies read and written as numbers, values written as address bytes, and
-// the trees of the object grammar turned into the library's cells.
+// bodies read and written as numbers, values written as address bytes, the
+// trees of the object grammar turned into the library's cells, and
+// evaluation through the locator's variable table.
 #pragma once
 
 #include <cstdint>
 
 struct EXPR;
 struct LcExpr;
+struct MUFOM;
 
 // Reads one number from a body (one byte below 0x80, else 0x80+n and n
 // bytes, most significant first) and advances the cursor; `end` bounds it
@@ -26,3 +28,30 @@ void number_to_address_bytes(uint64_t value, uint8_t* buffer, int width);
 // holder for the third and fourth operands). Null when cells run out (the
 // library's out-of-memory hook has run).
 EXPR* lc_expr_to_tree(const LcExpr& e);
+
+// The value expression of a variable record (every record is a symbol
+// record of the locator's size): the hook of every evaluation.
+EXPR* variable_value(MUFOM* record);
+
+// A number as a cell; null when cells run out (the out-of-memory hook ran).
+EXPR* lc_number_cell(uint64_t value);
+
+// Evaluates a copy of the expression through the locator's variable table;
+// true with the number when it folds to one.
+bool lc_eval_number(const EXPR* value, uint64_t* result);
+
+// A number is returned as it is; an operator or variable is evaluated in
+// place through the variable table; a chain of no-operation holders (0xA0)
+// is unwound to its first real operand, the empty holders freed.
+EXPR* expr_simplify(EXPR* e);
+
+// The first real operand of a list of no-operation holders, unlinked from
+// it (the cursor then holds the rest).
+EXPR* expr_take_first(EXPR** cursor);
+
+// Every L or R variable becomes S + L of the same index (when `rewrite`);
+// 0 when the expression holds an S variable itself, else 1.
+int expr_relocatable(EXPR* e, int rewrite);
+
+// The index of the first section variable (L, P, R or S) met, 0 when none.
+uint32_t expr_section_of(const EXPR* e);

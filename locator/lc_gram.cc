@@ -425,7 +425,7 @@ void sections() {
 
 void externals() {
   part = 4;
-  bool emit = lc_pass == 1;
+  const bool emit = true;  // both passes: pass 2 needs the variables for its evaluations
   for (;;) {
     if (tok == T_NI) {
       advance();

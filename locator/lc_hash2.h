@@ -4,6 +4,8 @@
 // the locator's fields after the library's header.
 #pragma once
 
+#include <cstdint>
+
 #include "objlib/i3e_var.h"
 
 struct EXPR;
@@ -14,6 +16,7 @@ struct LcSymbol : MUFOM {
   LcInputFile* file;    // the input file whose symbol list holds it
   LcSymbol* file_next;  // next symbol of that list
   bool hashed;          // in the symbol hash: outlives every object's table
+  uint32_t type;        // type index of its attribute record (the object's)
 };
 
 // The symbol of that name, or null.

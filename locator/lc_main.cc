@@ -16,13 +16,20 @@
 #include "locator/lc_hash2.h"
 #include "locator/lc_mufom.h"
 #include "locator/lc_objact.h"
+#include "locator/lc_locat.h"
+#include "locator/lc_map.h"
 #include "locator/lc_prep.h"
+#include "locator/lc_sect.h"
+#include "locator/lc_types.h"
 #include "objlib/eel_model.h"
 #include "locator/lc_util.h"
 #include "objlib/i3e_alloc.h"
+#include "objlib/i3e_dbg.h"
 #include "objlib/i3e_expr.h"
 #include "objlib/i3e_lib.h"
 #include "platform/signals.h"
+
+void (*lc_format_hook)() = nullptr;
 
 namespace {
 
@@ -52,12 +59,8 @@ void run(int argc, char** argv) {
   check_output_name();
   read_description();
   run_pass1();
-  lc_bind_externals();
   if (lc.error_count != 0) exit_locator();
-
-  std::fprintf(stderr, "%s: stopped after pass 1: locating is not built yet\n",
-               lc.program_name.c_str());
-  lc.exit_code = 2;
+  run_pass2();
   exit_locator();
 }
 
@@ -68,7 +71,10 @@ void lc_init() {
   i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
   i3e_set_range_hook(lc_range_message);
   lc_action_hook = lc_object_action;
+  lc_range_address = lc_item_address;
   lc_alloc_init();
+  lc_objact_reset();
+  i3e_dbg_init(0, lc_report_hook, lcm::F411, nullptr);
 }
 
 void lc_print_banner() {
@@ -131,7 +137,12 @@ int lc_main(int argc, char** argv) {
   lc_reset_job();
   lc_reset_messages();
   lc_reset_formats();
+  if (lc_format_hook) lc_format_hook();
   lc_reset_arguments();
+  lc_sect_reset();
+  lc_locat_reset();
+  lc_map_reset();
+  type_reset();
   int code = 0;
   try {
     try {
@@ -143,6 +154,10 @@ int lc_main(int argc, char** argv) {
     code = exit.code;
   }
   lc_release_binding();
+  lc_sect_reset();
+  lc_locat_reset();
+  lc_map_reset();
+  type_reset();
   lc_var_release();
   lc_reset_symbols();
   eel_free_model();

@@ -17,3 +17,7 @@ void lc_print_banner();
 
 // The usage text with the format list and the current format's mark.
 void lc_print_usage(FILE* out);
+
+// Runs after the format table is put back at the start of each run: tests
+// install a format of their own there.
+extern void (*lc_format_hook)();

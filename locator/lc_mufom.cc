@@ -2,12 +2,18 @@
 #include "locator/lc_mufom.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
 #include "locator/lc_hash2.h"
 #include "locator/lc_job.h"
+#include "locator/lc_expr.h"
+#include "locator/lc_locat.h"
 #include "locator/lc_scan.h"
+#include "locator/lc_sect.h"
+#include "objlib/eel_model.h"
 #include "objlib/i3e_alloc.h"
 #include "objlib/i3e_expr.h"
 #include "objlib/ut_pool.h"
@@ -58,6 +64,17 @@ MUFOM* lc_var_find(int letter, uint32_t index) {
   return s ? *s : nullptr;
 }
 
+EXPR* lc_var_value(int letter, uint32_t index) {
+  MUFOM* m = lc_var_find(letter, index);
+  return m ? static_cast<LcSymbol*>(m)->value_expr : nullptr;
+}
+
+void lc_var_set(int letter, uint32_t index, EXPR* value) {
+  LcSymbol* s = static_cast<LcSymbol*>(lc_var_get(letter, index, nullptr));
+  i3e_expr_free(s->value_expr);
+  s->value_expr = value;
+}
+
 void lc_var_clear() {
   for (auto& row : lc_vartab.page)
     for (MUFOM** page : row) {
@@ -90,14 +107,115 @@ LcExternal* lc_add_external(LcInputFile* file, LcSymbol* symbol) {
   return e;
 }
 
+namespace {
+
+// The node of a section index of a file's load module (not a companion).
+LcSection* section_of_file(const LcInputFile* file, uint32_t index) {
+  for (LcSection* n = lc_module_data(file)->sections; n; n = n->next)
+    if (n->file == file && n->index == index && !(n->state & LC_SS_COMPANION)) return n;
+  return nullptr;
+}
+
+// The value with the section's L taken as 0: the offset within it.
+bool offset_in_section(const EXPR* value, uint32_t index, uint64_t* offset) {
+  EXPR* copy = i3e_expr_copy(value);
+  if (!copy) report(lcm::F411);
+  // Replace every L<index> by 0 before the evaluation.
+  std::vector<EXPR*> stack{copy};
+  while (!stack.empty()) {
+    EXPR* e = stack.back();
+    stack.pop_back();
+    if (!e) continue;
+    if (e->code == (0xC0 | ('L' & 0x1F)) && e->index == index) {
+      I3E_NUM zero;
+      i3e_u64_to_num(0, &zero);
+      static_cast<I3E_NUM&>(*e) = zero;
+      e->index = 0;
+      continue;
+    }
+    if (i3e_is_op(e->code) || e->code == EXPR_NOP) {
+      stack.push_back(e->a);
+      if (e->code != 0x93 && e->code != 0x95) stack.push_back(e->b);
+    }
+  }
+  bool folded = i3e_eval(copy, variable_value, &lc_vartab) == 0 && i3e_is_num(copy->code) &&
+                copy->code != 0x80;
+  if (folded) *offset = i3e_num_value(copy);
+  i3e_expr_free(copy);
+  return folded;
+}
+
+void fix_up(LcSymbol* s, const LcInputFile* defining) {
+  uint32_t index = expr_section_of(s->value_expr);
+  if (!index) return;  // an absolute value stays as it is
+  const LcInputFile* file = lc_qualified_file(s->name);
+  LcSection* node = file ? section_of_file(file, index) : nullptr;
+  if (!node) node = section_of_file(defining, index);
+  if (!node || !(node->state & LC_SS_PLACED)) return;
+  uint64_t offset = 0;
+  if (!offset_in_section(s->value_expr, index, &offset)) return;
+  const EE_LAYOUT* cluster = static_cast<const EE_LAYOUT*>(node->cluster);
+  const EE_MAP* memory = eel_layout_memory(cluster);
+  const EE_CHIP* chips = memory ? eel_map_chips(memory) : nullptr;
+  int k = lc_log2(static_cast<unsigned>(chips ? eel_chip_width(chips) : 8));
+  unsigned unit = s->value / 16;
+  int l = unit ? lc_log2(unit) : lc_log2(node->mau_bits);
+  int space_bits = lc_log2(static_cast<unsigned>(lc_cluster_space_mau(cluster)));
+  uint64_t in_chips = lc_shift(lc_node_address(node, 0), space_bits - k);
+  EXPR* located = lc_number_cell(offset + lc_shift(in_chips, k - l));
+  if (!located) report(lcm::F411);
+  i3e_expr_free(s->value_expr);
+  s->value_expr = located;
+}
+
+}  // namespace
+
+LcInputFile* lc_qualified_file(const char* name) {
+  const char* colon = name ? std::strchr(name, ':') : nullptr;
+  if (!colon) return nullptr;
+  std::string file(name, static_cast<size_t>(colon - name));
+  for (LcInputFile* f = lc.first_input; f; f = f->next)
+    if (f->name && file == f->name) return f;
+  return nullptr;
+}
+
 void lc_bind_externals() {
   for (LcInputFile* f = lc.first_input; f; f = f->next) {
     if (f->kind == 0 || f->kind == 8) continue;
     for (LcExternal* e = static_cast<LcExternal*>(f->externals); e; e = e->next) {
       const char* name = e->symbol ? e->symbol->name : nullptr;
       if (!name || std::strncmp(name, "__lc_", 5) == 0) continue;
-      if (!e->symbol->value_expr) report(lcm::E243, name);
+      if (!e->symbol->value_expr) {
+        report(lcm::E243, name);
+        continue;
+      }
+      const LcInputFile* owner = lc_qualified_file(name);
+      if (!owner) continue;  // not qualified, or by a file not given: unbound
+      uint32_t index = expr_section_of(e->symbol->value_expr);
+      if (LcSection* node = index ? section_of_file(owner, index) : nullptr) {
+        e->section = node;
+        e->processes = lc_process_count(owner);
+        e->addresses = node->addresses;
+      }
     }
+  }
+}
+
+void lc_apply_fixups() {
+  for (LcInputFile* f = lc.first_input; f; f = f->next) {
+    if (f->kind == 0 || f->kind == 8) continue;
+    for (LcSymbol* s = f->symbols; s; s = s->file_next)
+      if (s->value_expr) fix_up(s, f);
+  }
+}
+
+void lc_publish_publics() {
+  for (LcInputFile* f = lc.first_input; f; f = f->next) {
+    if (f->kind == 0 || f->kind == 8) continue;
+    std::vector<LcSymbol*> in_order;
+    for (LcSymbol* s = f->symbols; s; s = s->file_next) in_order.insert(in_order.begin(), s);
+    for (LcSymbol* s : in_order)
+      if (i3e_ivar_assign(s) < 0) report(lcm::F411);
   }
 }
 

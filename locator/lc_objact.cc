@@ -1,6 +1,15 @@
-// Actions of the object grammar: publics and their values so far.
+// Actions of the object grammar. Pass 1: sections, their sizes and
+// addresses, publics (one definition over all files), externals, then the
+// section table's label walk and binding. Pass 2: the same variables again
+// for the evaluations, the labels' values, the debug types of the file that
+// carries the debug information, and the data part through the output
+// format.
 #include "locator/lc_objact.h"
 
+#include <map>
+#include <string>
+
+#include "locator/formats/lc_format.h"
 #include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
 #include "locator/lc_expr.h"
@@ -8,18 +17,63 @@
 #include "locator/lc_hash2.h"
 #include "locator/lc_job.h"
 #include "locator/lc_mufom.h"
+#include "locator/lc_scan.h"
+#include "locator/lc_sect.h"
+#include "locator/lc_types.h"
+#include "objlib/i3e_alloc.h"
 #include "objlib/i3e_expr.h"
+#include "objlib/i3e_var.h"
 
 namespace {
 
 char letter_of(int byte) { return static_cast<char>('A' + ((byte & 0x1F) - 1)); }
 
+[[noreturn]] void malformed() {
+  report(lcm::F412, static_cast<unsigned long>(lc.object_stream ? object_offset() : 0));
+  throw LcExit{lc.exit_code};
+}
+
+bool debug_file() { return lc.current_file && (lc.current_file->flags & LC_DEBUG_MARK); }
+
+EXPR* tree_of(const LcExpr& e) {
+  EXPR* t = lc_expr_to_tree(e);
+  if (!t) report(lcm::F411);
+  return t;
+}
+
+uint64_t number_of(const LcExpr& e) {
+  EXPR* t = tree_of(e);
+  uint64_t v = 0;
+  bool folded = lc_eval_number(t, &v);
+  i3e_expr_free(t);
+  if (!folded) malformed();
+  return v;
+}
+
+// ---- sections and symbols ----------------------------------------------------
+
+void define_section(const LcAction& a) {
+  lc_define_section(a.has_name ? a.name.c_str() : nullptr, static_cast<uint32_t>(a.index),
+                    a.letters.c_str());
+}
+
+LcSection* section_or_fail(int64_t index) {
+  LcSection* n = index >= 0 ? lc_section_of(static_cast<uint32_t>(index)) : nullptr;
+  if (!n) report(lcm::F405);
+  return n;
+}
+
 // NI: a public of the current file, known by name across all files.
 void define_public(const LcAction& a) {
+  uint32_t index = static_cast<uint32_t>(a.index);
   LcSymbol* symbol = lc_enter_symbol(a.name.c_str());
+  if (lc_pass != 1) {
+    lc_var_define('I', index, symbol);
+    return;
+  }
   if (symbol->file && symbol->file != lc.current_file) {
     report(lcm::E220, a.name.c_str(), symbol->file->name ? symbol->file->name : "");
-    lc_var_define('I', static_cast<uint32_t>(a.index), nullptr);  // the object's own, dropped
+    lc_var_define('I', index, nullptr);  // the object's own, dropped
     return;
   }
   if (!symbol->file) {
@@ -27,10 +81,11 @@ void define_public(const LcAction& a) {
     symbol->file_next = lc.current_file->symbols;
     lc.current_file->symbols = symbol;
   }
-  lc_var_define('I', static_cast<uint32_t>(a.index), symbol);
+  lc_var_define('I', index, symbol);
 }
 
-// AS In in the external part: the public's value.
+// AS In in the external part: the public's value, normally Ln + offset of
+// a section of this object.
 void assign_public(const LcAction& a) {
   uint32_t index = static_cast<uint32_t>(a.index);
   MUFOM* record = lc_var_find(a.letter, index);
@@ -43,32 +98,201 @@ void assign_public(const LcAction& a) {
     report(lcm::E221, letter_of(a.letter), static_cast<unsigned long>(index));
     return;
   }
-  symbol->value_expr = lc_expr_to_tree(*a.expr);
-  if (!symbol->value_expr) report(lcm::F411);
+  EXPR* value = tree_of(*a.expr);
+  if (uint32_t section = expr_section_of(value); section && !lc_section_of(section)) {
+    i3e_expr_free(value);
+    malformed();
+  }
+  symbol->value_expr = value;
 }
 
 // NX: an external reference of the current file, bound by name after pass 1.
 void define_external(const LcAction& a) {
   LcSymbol* symbol = lc_enter_symbol(a.name.c_str());
-  lc_add_external(lc.current_file, symbol);
+  if (lc_pass == 1) lc_add_external(lc.current_file, symbol);
   lc_var_define('X', static_cast<uint32_t>(a.index), symbol);
+}
+
+// WX: a weak external and its default value.
+void weak_external(const LcAction& a) {
+  MUFOM* record = lc_var_find('X', static_cast<uint32_t>(a.index));
+  if (!record) return;
+  LcSymbol* symbol = static_cast<LcSymbol*>(record);
+  if (symbol->value_expr || !a.expr) return;
+  symbol->value_expr = tree_of(*a.expr);
+}
+
+// AT of a public or external: its type index and attribute value.
+void attribute(const LcAction& a) {
+  char c = letter_of(a.letter);
+  if ((c != 'I' && c != 'X') || a.index < 0) return;
+  MUFOM* record = lc_var_find(a.letter, static_cast<uint32_t>(a.index));
+  if (!record || a.numbers.size() < 2) return;
+  auto value = [&](size_t i) {
+    const I3E_NUM& n = a.numbers[i];
+    return n.code == 0x80 ? uint64_t{0} : i3e_num_value(&n);
+  };
+  static_cast<LcSymbol*>(record)->type = static_cast<uint32_t>(value(0));
+  record->attr = static_cast<uint16_t>(value(1));
+  if (a.numbers.size() > 2) record->value = static_cast<uint32_t>(value(2));
+}
+
+void assign(const LcAction& a) {
+  char c = letter_of(a.letter);
+  if (a.part == 3 && lc_pass == 1 && a.index >= 0 && (c == 'L' || c == 'P' || c == 'R' || c == 'S')) {
+    lc_var_set(a.letter, static_cast<uint32_t>(a.index), tree_of(*a.expr));
+  } else if (a.part == 4 && c == 'I' && a.index >= 0 && lc_pass == 1) {
+    assign_public(a);
+  } else if (a.part == 6 && c == 'P' && a.index >= 0) {
+    section_or_fail(a.index);
+    lc_set_counter(static_cast<uint32_t>(a.index), number_of(*a.expr));
+  }
+}
+
+// ---- debug types of the file that carries the debug information -----------
+
+std::map<uint64_t, std::string> debug_names;  // N index -> name, current object
+
+const char* debug_name(uint64_t index) {
+  auto it = debug_names.find(index);
+  return it == debug_names.end() ? nullptr : it->second.c_str();
+}
+
+void store_type(const LcAction& a) {
+  type_store_begin();
+  for (unsigned char atom : a.bytes) type_store_byte(atom);
+  type_store_end(static_cast<uint32_t>(a.index));
+}
+
+// ---- data part ---------------------------------------------------------------
+
+int address_bytes() {
+  int bytes = lc_target.address_maus * lc_target.mau_bits / 8;
+  return bytes > 0 ? bytes : 1;
+}
+
+int mau_bytes() { return lc_target.mau_bits >= 8 ? lc_target.mau_bits / 8 : 1; }
+
+// A value that fits its field neither as unsigned nor as signed.
+bool out_of_range(uint64_t v, size_t bytes) {
+  if (bytes >= 8) return false;
+  uint64_t top = v >> (8 * bytes - 1);
+  return top != 0 && top != (~uint64_t{0} >> (8 * bytes - 1));
+}
+
+// The name of a variable of an evaluation that did not fold, when its
+// record has no value.
+const char* unresolved_in(const EXPR* e) {
+  if (!e) return nullptr;
+  if (i3e_is_var(e->code)) {
+    MUFOM* m = i3e_vartab_find(&lc_vartab, e->code, e->index);
+    return m && m->name && !variable_value(m) ? m->name : nullptr;
+  }
+  if (!i3e_is_op(e->code)) return nullptr;
+  if (const char* n = unresolved_in(e->a)) return n;
+  return e->code == 0x93 || e->code == 0x95 ? nullptr : unresolved_in(e->b);
+}
+
+void write_item(const LcAction& a) {
+  if (a.letter == 0 && !a.expr) {  // a counted item, written as it stands
+    const auto* bytes = reinterpret_cast<const uint8_t*>(a.bytes.data());
+    lc_write_data(bytes, a.bytes.size(), a.bytes.size() / static_cast<size_t>(mau_bytes()), 0);
+    return;
+  }
+  size_t width = static_cast<size_t>(address_bytes());
+  if (a.expr2) width = static_cast<size_t>(number_of(*a.expr2)) * static_cast<size_t>(mau_bytes());
+  if (width == 0 || width > 64) malformed();
+  EXPR* value = tree_of(*a.expr);
+  uint64_t v = 0;
+  bool folded = i3e_eval(value, variable_value, &lc_vartab) == 0 && value->code != 0x80 &&
+                i3e_is_num(value->code);
+  if (folded) {
+    v = i3e_num_value(value);
+    if (out_of_range(v, width)) lc_range_message("Value out of range");
+  } else if (const char* name = unresolved_in(value)) {
+    report_unresolved(name);
+  } else {
+    i3e_expr_free(value);
+    malformed();
+  }
+  i3e_expr_free(value);
+  uint8_t bytes[64];
+  number_to_address_bytes(v, bytes, static_cast<int>(width));
+  lc_write_data(bytes, width, width / static_cast<size_t>(mau_bytes()), 0);
+}
+
+void load(const LcAction& a) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(a.bytes.data());
+  lc_write_data(bytes, a.bytes.size(), a.bytes.size() / static_cast<size_t>(mau_bytes()), 1);
+}
+
+void pass1(const LcAction& a) {
+  switch (a.kind) {
+    case LC_ACT_SECTION: define_section(a); break;
+    case LC_ACT_SECTION_MAU:
+      if (LcSection* n = section_or_fail(a.index))
+        n->mau_bits = static_cast<uint16_t>(i3e_num_value(&a.numbers[0]));
+      break;
+    case LC_ACT_SECTION_ALIGN:
+      if (LcSection* n = section_or_fail(a.index))
+        n->alignment = static_cast<uint16_t>(i3e_num_value(&a.numbers[0]));
+      break;
+    case LC_ACT_PUBLIC: define_public(a); break;
+    case LC_ACT_EXTERNAL: define_external(a); break;
+    case LC_ACT_WEAK: weak_external(a); break;
+    case LC_ACT_ATTRIBUTE: if (a.part == 4) attribute(a); break;
+    case LC_ACT_ASSIGN: assign(a); break;
+    case LC_ACT_EXTERNALS_END: lc_collect_labels(); break;
+    default: break;
+  }
+}
+
+void pass2(const LcAction& a) {
+  switch (a.kind) {
+    case LC_ACT_MODULE_BEGIN:
+      debug_names.clear();
+      if (debug_file()) type_next_object();
+      break;
+    case LC_ACT_SECTION: define_section(a); break;
+    case LC_ACT_PUBLIC: define_public(a); break;
+    case LC_ACT_EXTERNAL: define_external(a); break;
+    case LC_ACT_WEAK: weak_external(a); break;
+    case LC_ACT_EXTERNALS_END: lc_assign_labels(); break;
+    case LC_ACT_DEBUG_NAME:
+      if (a.has_name) debug_names[static_cast<uint64_t>(a.index)] = a.name;
+      break;
+    case LC_ACT_TYPE: store_type(a); break;
+    case LC_ACT_BLOCK_CLOSE:
+      if (a.index == 1 || a.index == 2) type_merge_pending();
+      break;
+    case LC_ACT_DEBUG_END:
+      if (debug_file()) {
+        renumber_public_types();
+        format_debug(lc.format_index);
+      }
+      break;
+    case LC_ACT_SELECT_SECTION:
+      section_or_fail(a.index);
+      lc_select_section(static_cast<uint32_t>(a.index));
+      break;
+    case LC_ACT_LOAD: load(a); break;
+    case LC_ACT_LOAD_ITEM: write_item(a); break;
+    case LC_ACT_ASSIGN: assign(a); break;
+    default: break;
+  }
 }
 
 }  // namespace
 
 void lc_object_action(const LcAction& a) {
-  if (lc_pass != 1 || !lc.current_file) return;
-  switch (a.kind) {
-    case LC_ACT_PUBLIC:
-      define_public(a);
-      break;
-    case LC_ACT_EXTERNAL:
-      define_external(a);
-      break;
-    case LC_ACT_ASSIGN:
-      if (a.part == 4 && letter_of(a.letter) == 'I' && a.index >= 0) assign_public(a);
-      break;
-    default:
-      break;
-  }
+  if (!lc.current_file) return;
+  if (lc_pass == 1)
+    pass1(a);
+  else
+    pass2(a);
+}
+
+void lc_objact_reset() {
+  debug_names.clear();
+  type_set_name_hook(debug_name);
 }

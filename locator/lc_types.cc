@@ -5,7 +5,11 @@
 #include <memory>
 #include <set>
 
+#include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
+#include "locator/lc_hash2.h"
+#include "locator/lc_job.h"
+#include "locator/lc_mufom.h"
 
 namespace {
 
@@ -171,4 +175,19 @@ void type_reset() {
   output.clear();
   for (auto& chain : chains) chain.clear();
   comparing = 0;
+}
+
+void renumber_public_types() {
+  LcInputFile* file = lc.current_file;
+  if (!file) return;
+  std::set<const LcSymbol*> externals;
+  for (const LcExternal* e = static_cast<const LcExternal*>(file->externals); e; e = e->next)
+    externals.insert(e->symbol);
+  for (LcSymbol* s = file->symbols; s; s = s->file_next)
+    if (!externals.count(s) && s->type >= 256) s->type = type_map(s->type);
+  std::set<const LcSymbol*> publics;
+  for (const LcSymbol* s = file->symbols; s; s = s->file_next) publics.insert(s);
+  for (const LcExternal* e = static_cast<const LcExternal*>(file->externals); e; e = e->next)
+    if (e->symbol && !publics.count(e->symbol) && e->symbol->type >= 256)
+      e->symbol->type = type_map(e->symbol->type);
 }

@@ -46,3 +46,7 @@ void type_next_object();
 
 // Forgets everything (a new run).
 void type_reset();
+
+// The publics and externals of the current file (the one whose types were
+// merged) take the output index of their type, except those that are both.
+void renumber_public_types();

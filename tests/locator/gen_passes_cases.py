@@ -71,10 +71,14 @@ file lm.txt
 | }
 
 sh sed '/^software/,$d' base.dsc > two.dsc && cat lm.txt >> two.dsc
-run tarnloc -d two.dsc m.out
+run lcrecord -d two.dsc m.out
 {W140}
-2~ stopped after pass 1
-status 2
+> @ begin
+{W114q}
+> @ debug
+> @ write 1 0xff0000 raw 01 02 03 04
+> @ end
+status 0
 
 === publics: defined once over all files, assigned once
 env COPYRIGHT=VELMORA
@@ -109,9 +113,9 @@ status 1
 run tarnloc d.out
 {E221}
 status 1
-run tarnloc a.out
-2~ stopped after pass 1
-status 2
+run lcrecord a.out
+~ @ end
+status 0
 
 === externals must find a public with a value in some object
 env COPYRIGHT=VELMORA
@@ -166,6 +170,7 @@ sub = {
     "E221": m("tarnloc E221 (0) d.out: Illegal object, multi assignment on I1"),
     "E243": m("tarnloc E243 (0): Cannot find global symbol _nosuch"),
     "W140": m("tarnloc W140 (3): File util not found as a parameter"),
+    "W114q": m("tarnloc W114 (1) m.out: Cannot find start label ??"),
 }
 for k, v in sub.items():
     text = text.replace("{" + k + "}", v)

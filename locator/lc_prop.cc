@@ -1,0 +1,4 @@
+// The layout proposal.
+#include "locator/lc_prop.h"
+
+void lc_proposal() {}
