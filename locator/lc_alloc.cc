@@ -1,6 +1,7 @@
 // Pools of the locator's records and the job's zeroed arrays.
 #include "locator/lc_alloc.h"
 
+#include <cstring>
 #include <vector>
 
 #include "locator/lc_err.h"
@@ -51,6 +52,13 @@ void* lc_zalloc(size_t bytes) {
   if (!block) report(lcm::F411);
   arrays.push_back(block);
   return block;
+}
+
+char* lc_keep_name(const char* name) {
+  size_t n = std::strlen(name);
+  char* copy = static_cast<char*>(lc_zalloc(n + 1));
+  std::memcpy(copy, name, n);
+  return copy;
 }
 
 LcInputFile* lc_new_input_file() { return take<LcInputFile>(&input_pool); }

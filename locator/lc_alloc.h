@@ -165,3 +165,6 @@ UT_POOL* lc_map_line_pool();
 // Zeroed memory owned by the job (freed at lc_alloc_release); F411 when
 // it cannot be had.
 void* lc_zalloc(size_t bytes);
+
+// A copy of a name in such memory.
+char* lc_keep_name(const char* name);

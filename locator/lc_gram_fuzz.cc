@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "locator/formats/lc_format.h"
 #include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
 #include "locator/lc_gram.h"
@@ -13,6 +14,8 @@
 #include "locator/lc_mufom.h"
 #include "locator/lc_objact.h"
 #include "locator/lc_scan.h"
+#include "locator/lc_sect.h"
+#include "locator/lc_types.h"
 #include "objlib/i3e_alloc.h"
 #include "objlib/i3e_lib.h"
 
@@ -20,6 +23,14 @@ namespace {
 
 int three() { return 3; }
 void no_switch() {}
+
+// A format that takes everything and writes nothing.
+void no_step() {}
+void no_write(size_t, const uint8_t*, int, int) {}
+const char* binary() { return "wb"; }
+void install_sink() {
+  for (LcFormat& row : lc_format_table) row = {"sink", nullptr, binary, no_step, no_step, no_write, no_step, nullptr};
+}
 
 }  // namespace
 
@@ -31,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lc_action_hook = lc_object_action;
   i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
   lc_alloc_init();
+  lc_sect_reset();
+  lc_objact_reset();
+  install_sink();
   LcInputFile file{};
   for (int pass = 1; pass <= 2; ++pass) {
     lc_reset_job();
@@ -54,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lc.current_file = nullptr;
     lc_var_clear();
   }
+  lc_sect_reset();
+  type_reset();
   lc_var_release();
   lc_reset_symbols();
   i3e_reset();

@@ -387,7 +387,7 @@ void locate() {
     LcClusterData* cd = data_of(cluster);
     if (!cd) continue;
     LcSection* node = lc_new_section_node(1);
-    node->name = lc_keep_text("<reserved>");
+    node->name = lc_keep_name("<reserved>");
     node->description = s;
     node->flags = LC_SF_RESERVED;
     node->cluster = cluster;

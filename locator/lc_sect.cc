@@ -136,9 +136,9 @@ LcSection* new_node(const char* name, uint32_t index) {
   LcInputFile* file = lc.current_file;
   LcSection* node = lc_new_section_node(lc_process_count(file));
   if (name && *name) {
-    node->name = lc_keep_text(name);
+    node->name = lc_keep_name(name);
   } else {
-    node->name = lc_keep_text(" generated" + std::to_string(generated++));
+    node->name = lc_keep_name((" generated" + std::to_string(generated++)).c_str());
   }
   node->file = file;
   node->index = static_cast<uint16_t>(index);
@@ -303,7 +303,7 @@ LcSection* make_companion(LcSection* node, EE_SECTION* sec) {
   c->copy_values = values;
   c->runs = runs;
   c->next = c->next_in_cluster = nullptr;
-  c->name = lc_keep_text(node->name ? node->name : "");
+  c->name = lc_keep_name(node->name ? node->name : "");
   c->description = sec;
   c->companion = nullptr;
   c->state = static_cast<uint16_t>(LC_SS_COMPANION | (node->state & LC_SS_PER_PROCESS));
