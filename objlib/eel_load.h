@@ -30,8 +30,8 @@ int eel_load_description(const char* file, eel_message_hook hook, const char* se
 // found.
 FILE* eel_find_file(const char* name);
 
-// The path of the description actually opened, or after result 2 the name
-// that could not be opened.
+// The path of the description actually opened ("-" for standard input), or
+// after result 2 the name that could not be opened.
 const char* eel_dsc_file_name();
 // The name given after "regsfr", or null.
 const char* eel_reg_file_name();
