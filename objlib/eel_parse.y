@@ -298,6 +298,12 @@ void add_chip(EE_CHIP* c) {
 // The simulator's linear space holds 16 MB: a chip cannot be larger.
 constexpr uint64_t kLinearBits = uint64_t(16) << 20 << 3;
 
+// A size beyond 32 bits stays too large rather than wrapping to a small one.
+uint32_t chip_size(const I3E_NUM* v) {
+  uint64_t n = i3e_num_value(v);
+  return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
+}
+
 void end_chips(EE_CELL* names) {
   if (!t_chip) return;
   if (uint64_t(t_chip->ch_size) * t_chip->ch_width > kLinearBits) {
@@ -556,7 +562,7 @@ chips_def: T_CHIPS name_list { begin(CTX_CHIPS); } chip_items end { end_chips($2
 chip_items: chip_item | chip_items chip_item ;
 chip_item: T_MAU equals value { if (t_chip) t_chip->ch_width = mau_value($3); }
          | attribute_assign { chip_attribute($1); }
-         | T_SIZE equals value { if (t_chip) t_chip->ch_size = i3e_num_to_ulong($3); }
+         | T_SIZE equals value { if (t_chip) t_chip->ch_size = chip_size($3); }
          ;
 
 regsfr_def: T_REGSFR IDENT { eel_set_reg_file_name($2); } ;
