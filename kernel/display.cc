@@ -10,6 +10,7 @@
 #include "kernel/expr_fetch.h"
 #include "kernel/output.h"
 #include "sim/space.h"
+#include "sim/target_addr.h"
 
 void PrintChar(int c) {
   if (c >= 32 && c <= 125) {
@@ -33,21 +34,6 @@ namespace {
 
 bool IsHostString(const Se& v) {
   return v.sc() == scHost && TqDepth(v) == 1 && (v.bt() == btChar || v.bt() == btUChar);
-}
-
-// The text of a debugger address in the default address format: the bit
-// and sfr spaces by name, every other space as its linear address.
-std::string AddrText(uint32_t addr) {
-  unsigned space = addr >> 27;
-  char buf[40];
-  if (space == 6 || space == 11)
-    std::snprintf(buf, sizeof buf, "%s:0%lxh", vrgAddrSpace[space].keyword,
-                  static_cast<unsigned long>(addr & 0x7ffffff));
-  else
-    std::snprintf(buf, sizeof buf, "0%lxh",
-                  static_cast<unsigned long>((addr & 0x7ffffff) +
-                                             (space < 12 ? vrgAddrSpace[space].base : 0)));
-  return buf;
 }
 
 int32_t AsLong(const Se& v) {
@@ -125,9 +111,9 @@ void PrintItem(Se& item, int mode) {
       if (TqDepth(item) == 0 && item.bt() == btStruct) {
         CmdPrintf("<STRUCT>");
       } else if (item.sc() == scBit && item.st() != stMember) {
-        CmdPrintf("%s.%d", AddrText(item.value / 8).c_str(), int(item.value % 8));
+        CmdPrintf("%s.%d", SzFAddr(item.value / 8), int(item.value % 8));
       } else {
-        CmdPrintf("%s", AddrText(item.Get<uint32_t>()).c_str());
+        CmdPrintf("%s", SzFAddr(item.Get<uint32_t>()));
       }
       break;
     default:
@@ -186,7 +172,7 @@ void PrintValue(const Se& value, const DisplayFormat* format, bool label, bool c
     } else if (value.sc() != scHost) {
       // The debugger's own data has no target address to show.
       if (value.value == 0) CmdPrintf("Warning: NULL pointer dereference\n");
-      CmdPrintf("%s  ", AddrText(value.value).c_str());
+      CmdPrintf("%s  ", SzFAddr(value.value));
     }
   }
   (void)window;
