@@ -6,45 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
-#include "kernel/ctype.h"
-#include "kernel/error.h"
-#include "kernel/settings.h"
-#include "program/process.h"
-#include "program/scope.h"
-#include "program/specials.h"
-#include "sim/cpumode.h"
 #include "sim/ee_state.h"
-#include "sim/regfile.h"
+#include "sim/ee_testing.h"
 #include "sim/regs.h"
 
 namespace {
 
 constexpr uint32_t kSfr = 11u << 27;
 
-std::string Output(const std::function<void()>& fn) {
-  testing::internal::CaptureStdout();
-  try {
-    fn();
-  } catch (const UserError&) {
-  }
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
 class EeTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    InitResStore();
-    InitBasicTypes();
-    SetTargetTypes();
-    InitProcessTable(1);
-    InitSpecials();
-    InstallProgramScope();
-    ReadRegFile();
-  }
+  static void SetUpTestSuite() { InitTargetForTests(); }
   void SetUp() override {
     ee_exit();
     ee_init();
