@@ -190,8 +190,13 @@ void Reader::command_line(std::string_view text) {
 }
 
 void Reader::rule_line(std::string_view text) {
-  size_t semi = text.find(';');
-  std::string head = expand(b_, text.substr(0, semi));
+  // Only the part before a ";" is expanded; the first ";" of the line so
+  // joined, which may come from a macro's value, starts the command.
+  size_t raw_semi = text.find(';');
+  std::string line = expand(b_, text.substr(0, raw_semi));
+  if (raw_semi != std::string_view::npos) line += text.substr(raw_semi);
+  size_t semi = line.find(';');
+  std::string_view head = std::string_view(line).substr(0, semi);
 
   std::vector<std::string> targets;
   std::vector<std::string> deps;
@@ -221,7 +226,7 @@ void Reader::rule_line(std::string_view text) {
     pending_.targets.push_back(&r);
   }
   for (const std::string& d : deps) pending_.deps.push_back(&b_.tables.name(d));
-  if (semi != std::string_view::npos) pending_.commands.push_back(make_command(text.substr(semi + 1)));
+  if (semi != std::string::npos) pending_.commands.push_back(make_command(std::string_view(line).substr(semi + 1)));
 }
 
 void Reader::finish_rule() {

@@ -139,6 +139,14 @@ TEST(Rules, TargetsDependenciesCommands) {
   EXPECT_EQ(r.rule("x:"), nullptr);
 }
 
+TEST(Rules, FirstSemicolonAfterExpansionStartsTheCommand) {
+  Read r("X = a;echo x\nall: $(X) b ; more $(Z)\n");
+  ASSERT_EQ(r.status, -1) << r.err;
+  EXPECT_EQ(r.deps("all"), std::vector<std::string>{"a"});
+  ASSERT_EQ(r.rule("all")->commands.size(), 1u);
+  EXPECT_EQ(r.rule("all")->commands[0]->text, "echo x b ; more $(Z)");
+}
+
 TEST(Rules, SpecialTargets) {
   Read r(".SUFFIXES:\nall: x\n.SUFFIXES: .obj .c\n.SUFFIXES:\n.PRECIOUS: a\n.PRECIOUS:\n.SILENT:\n.IGNORE:\n"
          "a:b c\n\techo 1\na: d\n");
