@@ -327,9 +327,11 @@ void mov_store() {
 }
 
 // Family 9: multiply and divide into the register that holds the destination.
+// DIV clears CY in every case, as DIV AB does.
 void div8() {
   regbyte r = fetch_regs();
   uint8_t d = R(r.h), s = R(r.l);
+  ctx.cy = 0;
   if (!s) {
     set_OVN(true, N());
     return;
@@ -339,7 +341,6 @@ void div8() {
   R(r.h | 1) = q;
   set_OVN(false, q & 0x80);
   ctx.z = q;
-  ctx.cy = 0;
 }
 void div16() {
   regbyte r = fetch_regs();
