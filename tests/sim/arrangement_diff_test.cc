@@ -162,25 +162,6 @@ class Generator {
   Rng r_;
 };
 
-// The same instructions in the source-mode arrangement; `moved` is the
-// number of states the source arrangement needs more.
-Bytes encode(const std::vector<Bytes>& code, bool source, int& moved) {
-  Bytes out;
-  moved = 0;
-  for (const Bytes& i : code) {
-    size_t from = 0;
-    if (source && i[0] == 0xA5 && (i[1] & 0xF) > 5) {
-      from = 1;
-      --moved;
-    } else if (source && (i[0] & 0xF) > 5) {
-      out.push_back(0xA5);
-      ++moved;
-    }
-    out.insert(out.end(), i.begin() + long(from), i.end());
-  }
-  return out;
-}
-
 struct Outcome {
   std::vector<uint8_t> regs, data, xdata, sfr;
   uint16_t stop;
@@ -188,7 +169,8 @@ struct Outcome {
 };
 
 Outcome run(const std::vector<Bytes>& code, bool source, uint64_t seed, int& moved) {
-  Bytes image = encode(code, source, moved);
+  moved = 0;
+  Bytes image = simtest::flat(source ? simtest::to_source(code, moved) : code);
   Machine m(1, source ? 0xFF : simtest::kConfigBinary);
   m.load(image, 0xFF0100);
   m.s->pc = 0xFF0100;

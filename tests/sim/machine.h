@@ -45,6 +45,36 @@ inline void write_through(uint32_t addr, unsigned marks, uint8_t v) {
   unmarked(addr, marks, [&] { sim_write_data_slow(addr, v); });
 }
 
+// A program as one byte vector per instruction, in the binary-mode encoding.
+using Code = std::vector<std::vector<uint8_t>>;
+
+// The same instructions in the source-mode arrangement: columns 6..F trade
+// the 0xA5 prefix with the base page. `moved` is the number of states the
+// source arrangement needs more (one per prefix gained, less one per lost).
+inline Code to_source(const Code& code, int& moved) {
+  Code out;
+  moved = 0;
+  for (const std::vector<uint8_t>& i : code) {
+    if (i[0] == 0xA5 && i.size() > 1 && (i[1] & 0xF) > 5) {
+      out.emplace_back(i.begin() + 1, i.end());
+      --moved;
+    } else if ((i[0] & 0xF) > 5) {
+      out.push_back(i);
+      out.back().insert(out.back().begin(), 0xA5);
+      ++moved;
+    } else {
+      out.push_back(i);
+    }
+  }
+  return out;
+}
+
+inline std::vector<uint8_t> flat(const Code& code) {
+  std::vector<uint8_t> b;
+  for (const std::vector<uint8_t>& i : code) b.insert(b.end(), i.begin(), i.end());
+  return b;
+}
+
 // The configuration bytes at 0xFF0080/0xFF0081: binary mode with P2 paging
 // and 2-byte interrupt frames.
 constexpr uint8_t kConfigBinary = 0xFE, kConfig1 = 0xEF;

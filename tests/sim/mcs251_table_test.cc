@@ -17,15 +17,17 @@ using simtest::Machine;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Code = std::vector<Bytes>;  // one entry per instruction, binary-mode encoding
+using simtest::Code;
+using simtest::flat;
+using simtest::to_source;
 
 struct Row {
-  const char* name;
-  Code code;
-  std::vector<std::pair<int, uint8_t>> regs_in;      // register file bytes
-  std::vector<std::pair<uint32_t, uint8_t>> mem_in;  // linear addresses (SFRs at 0x4000xx)
-  std::vector<std::pair<int, uint8_t>> regs_out;
-  std::vector<std::pair<uint32_t, uint8_t>> mem_out;
+  const char* name = "";
+  Code code = {};
+  std::vector<std::pair<int, uint8_t>> regs_in = {};      // register file bytes
+  std::vector<std::pair<uint32_t, uint8_t>> mem_in = {};  // linear addresses (SFRs at 0x4000xx)
+  std::vector<std::pair<int, uint8_t>> regs_out = {};
+  std::vector<std::pair<uint32_t, uint8_t>> mem_out = {};
   int psw = -1, psw1 = -1;  // -1: not checked
   int states = -1;          // in binary mode
   uint32_t end = 0;         // where the run stops at a code mark (0: behind the code)
@@ -34,7 +36,7 @@ struct Row {
   uint8_t config0 = simtest::kConfigBinary;  // source mode adds bit 0
   uint8_t config1 = simtest::kConfig1;
   bool binary_only = false;  // the results hold code addresses
-  std::vector<std::pair<uint32_t, Code>> more;  // further code elsewhere
+  std::vector<std::pair<uint32_t, Code>> more = {};  // further code elsewhere
 };
 
 const std::vector<Row>& rows() {
@@ -204,32 +206,6 @@ const std::vector<Row>& rows() {
   return r;
 }
 
-// The same instructions in the source-mode arrangement.
-Code to_source(const Code& code, int& moved) {
-  Code out;
-  moved = 0;
-  for (const Bytes& i : code) {
-    if (i[0] == 0xA5 && i.size() > 1 && (i[1] & 0xF) > 5) {
-      out.push_back(Bytes(i.begin() + 1, i.end()));
-      --moved;
-    } else if ((i[0] & 0xF) > 5) {
-      Bytes b = i;
-      b.insert(b.begin(), 0xA5);
-      out.push_back(b);
-      ++moved;
-    } else {
-      out.push_back(i);
-    }
-  }
-  return out;
-}
-
-Bytes flat(const Code& code) {
-  Bytes b;
-  for (const Bytes& i : code) b.insert(b.end(), i.begin(), i.end());
-  return b;
-}
-
 void run_row(const Row& row, bool source) {
   SCOPED_TRACE(std::string(row.name) + (source ? " (source mode)" : " (binary mode)"));
   int moved = 0, unused = 0;
@@ -248,9 +224,15 @@ void run_row(const Row& row, bool source) {
   EXPECT_EQ(m.s->pc, end);
   for (auto [r, v] : row.regs_out) EXPECT_EQ(sim_core_reg(r), v) << "R" << r;
   for (auto [addr, v] : row.mem_out) EXPECT_EQ(m.peek(addr), v) << std::hex << addr;
-  if (row.psw >= 0) EXPECT_EQ(m.sfr(0xD0), row.psw);
-  if (row.psw1 >= 0) EXPECT_EQ(m.sfr(0xD1), row.psw1);
-  if (row.states >= 0) EXPECT_EQ(int(m.s->states), row.states + moved);
+  if (row.psw >= 0) {
+    EXPECT_EQ(m.sfr(0xD0), row.psw);
+  }
+  if (row.psw1 >= 0) {
+    EXPECT_EQ(m.sfr(0xD1), row.psw1);
+  }
+  if (row.states >= 0) {
+    EXPECT_EQ(int(m.s->states), row.states + moved);
+  }
 }
 
 TEST(Mcs251Table, BinaryMode) {

@@ -32,11 +32,11 @@ struct Result {
 struct Case {
   std::string name;
   std::string source;               // assembler text
-  std::vector<uint8_t> image;       // code from address 0
-  uint32_t stop = 0;                // address of `done`
-  std::vector<uint8_t> iram_fill;   // 256 bytes
-  std::vector<Window> xram_fill;    // also the compared windows
-  std::vector<int> sfrs;            // compared SFR addresses
+  std::vector<uint8_t> image = {};      // code from address 0
+  uint32_t stop = 0;                    // address of `done`
+  std::vector<uint8_t> iram_fill = {};  // 256 bytes
+  std::vector<Window> xram_fill = {};   // also the compared windows
+  std::vector<int> sfrs = {};           // compared SFR addresses
 };
 
 // Generated straight-line programs: every base-page opcode but the A5
