@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,17 +63,15 @@ constexpr const char* kWelcome[] = {
     "Also the maximal number of open files must be set to at least 20 (files=20).\n",
 };
 
-template <size_t N>
-void say_all(const char* const (&lines)[N]) {
+void say_all(std::span<const char* const> lines) {
   for (const char* line : lines) say(line);
 }
 
 void help() {
-  const char* const* screens[] = {kHelpScreen, kTestedSystems, kTestedMachines};
-  const size_t sizes[] = {std::size(kHelpScreen), std::size(kTestedSystems), std::size(kTestedMachines)};
-  for (size_t i = 0; i < std::size(screens); ++i) {
+  const std::span<const char* const> screens[] = {kHelpScreen, kTestedSystems, kTestedMachines};
+  for (auto screen : screens) {
     banner();
-    for (size_t j = 0; j < sizes[i]; ++j) say(screens[i][j]);
+    say_all(screen);
     if (!ask_yes("Continue? [y|n]         : ")) return;
   }
 }
