@@ -121,7 +121,7 @@ std::vector<uint8_t> build(const Program& p, std::string* error = nullptr);
 bool write_file(const Program& p, const std::string& path, std::string* error = nullptr);
 
 // Reads the text description of a program (the front end's format; see
-// spec.cc) into p; false with *error naming the line on a bad line.
-bool parse_spec(const std::string& text, Program& p, std::string* error);
+// program_text.cc) into p; false with *error naming the line on a bad line.
+bool parse_program_text(const std::string& text, Program& p, std::string* error);
 
 }  // namespace ieee695

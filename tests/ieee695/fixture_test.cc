@@ -208,7 +208,7 @@ TEST(Ieee695Fixture, ProgramsWithoutDebugOrStart) {
 }
 
 TEST(Ieee695Fixture, TextDescriptionGivesTheSameFile) {
-  const char* spec = R"(# the demo program in the front end's words
+  const char* text = R"(# the demo program in the front end's words
 module demo
 section CODE 0xFF0000
 bytes E0 E1 E2 E3 E4 E5 E6 E7 E8 E9 EA EB EC ED EE EF F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF
@@ -250,7 +250,7 @@ start 0xFF0010
 )";
   Program p;
   std::string error;
-  ASSERT_TRUE(parse_spec(spec, p, &error)) << error;
+  ASSERT_TRUE(parse_program_text(text, p, &error)) << error;
   EXPECT_EQ(build(p), build(demo()));
 
   struct {
@@ -266,7 +266,7 @@ start 0xFF0010
   };
   for (auto& b : bad) {
     Program q;
-    EXPECT_FALSE(parse_spec(b.text, q, &error)) << b.text;
+    EXPECT_FALSE(parse_program_text(b.text, q, &error)) << b.text;
     EXPECT_EQ(error, b.error);
   }
 }

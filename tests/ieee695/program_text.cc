@@ -291,7 +291,7 @@ struct Parser {
 
 }  // namespace
 
-bool parse_spec(const std::string& text, Program& p, std::string* error) {
+bool parse_program_text(const std::string& text, Program& p, std::string* error) {
   Parser parser{p, {}, {}, {}, nullptr, nullptr, nullptr, {}, nullptr};
   std::istringstream in(text);
   int number = 0;
