@@ -667,6 +667,10 @@ void data_and_trailer() {
     lc_data_offset = lc_token_offset;
   }
   for (;;) {
+    if (lc_process_switch_pending) {
+      lc_process_switch_pending = false;
+      lc_scan_hooks.next_process();
+    }
     switch (tok) {
       case T_SB: {
         part = 6;
@@ -760,6 +764,7 @@ int object_grammar() {
   part = 1;
   depth = 0;
   lc_process_counter = 0;
+  lc_process_switch_pending = false;
   lc_data_offset = -1;
   lc_scan_reset();
   defined_sections.clear();

@@ -19,6 +19,7 @@
 #include "locator/lc_locat.h"
 #include "locator/lc_map.h"
 #include "locator/lc_prep.h"
+#include "locator/lc_scan.h"
 #include "locator/lc_sect.h"
 #include "locator/lc_types.h"
 #include "objlib/eel_model.h"
@@ -32,6 +33,8 @@
 void (*lc_format_hook)() = nullptr;
 
 namespace {
+
+int current_processes() { return static_cast<int>(lc_process_count(lc.current_file)); }
 
 std::string make_program_name(const char* path) {
   std::string name = strip_extension(base_name(std::string_view(path ? path : "")));
@@ -72,6 +75,7 @@ void lc_init() {
   i3e_set_range_hook(lc_range_message);
   lc_action_hook = lc_object_action;
   lc_range_address = lc_item_address;
+  lc_scan_hooks = {current_processes, lc_next_process};
   lc_alloc_init();
   lc_objact_reset();
   i3e_dbg_init(0, lc_report_hook, lcm::F411, nullptr);

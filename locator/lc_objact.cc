@@ -176,8 +176,9 @@ int mau_bytes() { return lc_target.mau_bits >= 8 ? lc_target.mau_bits / 8 : 1; }
 // A value that fits its field neither as unsigned nor as signed.
 bool out_of_range(uint64_t v, size_t bytes) {
   if (bytes >= 8) return false;
-  uint64_t top = v >> (8 * bytes - 1);
-  return top != 0 && top != (~uint64_t{0} >> (8 * bytes - 1));
+  bool fits_unsigned = (v >> (8 * bytes)) == 0;
+  bool fits_signed = (v >> (8 * bytes - 1)) == (~uint64_t{0} >> (8 * bytes - 1));
+  return !fits_unsigned && !fits_signed;
 }
 
 // The name of a variable of an evaluation that did not fold, when its

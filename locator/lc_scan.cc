@@ -8,6 +8,7 @@
 
 LcTokenValue lc_token;
 int lc_process_counter = 0;
+bool lc_process_switch_pending = false;
 long lc_data_offset = -1;
 long lc_token_offset = 0;
 
@@ -80,7 +81,9 @@ bool serve_next_process() {
   ++lc_process_counter;
   if (lc_process_counter >= lc_scan_hooks.process_count()) return false;
   if (std::fseek(in(), lc_data_offset, SEEK_SET) != 0) report(lcm::F413);
-  lc_scan_hooks.next_process();
+  // The grammar switches once the record before the module end is done:
+  // its last action comes after this token was scanned.
+  lc_process_switch_pending = true;
   return true;
 }
 

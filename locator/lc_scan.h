@@ -34,6 +34,9 @@ extern LcTokenValue lc_token;
 // Shared with the grammar: the processes served so far for the current
 // module, and where its data part begins.
 extern int lc_process_counter;
+// Set when the scanner went back for the next process; the grammar calls
+// the hook's next_process once the record before it has been acted on.
+extern bool lc_process_switch_pending;
 extern long lc_data_offset;  // -1 until the grammar enters the data part
 
 // Where the current token began in the stream.

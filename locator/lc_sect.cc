@@ -140,6 +140,8 @@ LcSection* new_node(const char* name, uint32_t index) {
   } else {
     node->name = lc_keep_name((" generated" + std::to_string(generated++)).c_str());
   }
+  // The object's MAU, unless REC_FB gives the section another.
+  if (lc_target.mau_bits >= 8) node->mau_bits = static_cast<uint16_t>(lc_target.mau_bits);
   node->file = file;
   node->index = static_cast<uint16_t>(index);
   mark_index(index, static_cast<uint16_t>(index));
