@@ -4,8 +4,12 @@
 
 #include <vector>
 
+#include "locator/lc_err.h"
 #include "locator/lc_gram.h"
+#include "locator/lc_hash2.h"
+#include "locator/lc_mufom.h"
 #include "objlib/i3e_expr.h"
+#include "objlib/i3e_alloc.h"
 #include "objlib/i3e_lib.h"
 
 namespace {
@@ -81,6 +85,78 @@ TEST(Trees, FoldLikeTheLibrarysOwn) {
     i3e_expr_free(t);
   }
   i3e_reset();
+}
+
+std::unique_ptr<LcExpr> var(char letter, int64_t index) {
+  auto e = std::make_unique<LcExpr>();
+  e->kind = LcExpr::VARIABLE;
+  e->code = 0xC0 | (letter - 'A' + 1);
+  e->index = index;
+  return e;
+}
+
+class Helpers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    i3e_reset();
+    i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
+  }
+  void TearDown() override {
+    lc_var_release();
+    i3e_reset();
+  }
+};
+
+TEST_F(Helpers, SectionOfAndRelocatable) {
+  // X1 + (P3 - 4): the first section variable is P3.
+  auto e = op(0xA5, list(var('X', 1), op(0xA6, list(var('P', 3), num(4)))));
+  EXPR* t = lc_expr_to_tree(*e);
+  EXPECT_EQ(expr_section_of(t), 3u);
+  EXPR* plain = lc_number_cell(7);
+  EXPECT_EQ(expr_section_of(plain), 0u);
+  i3e_expr_free(plain);
+
+  // L2 + 4 becomes (S2 + L2) + 4; an S variable of its own makes it 0.
+  auto low = op(0xA5, list(var('L', 2), num(4)));
+  EXPR* r = lc_expr_to_tree(*low);
+  EXPECT_EQ(expr_relocatable(r, 1), 1);
+  ASSERT_EQ(r->a->code, 0xA5);
+  EXPECT_EQ(r->a->a->code, 0xC0 | ('S' & 0x1F));
+  EXPECT_EQ(r->a->b->code, 0xC0 | ('L' & 0x1F));
+  EXPECT_EQ(r->a->b->index, 2u);
+  EXPECT_EQ(expr_relocatable(r, 0), 0);
+  i3e_expr_free(r);
+  i3e_expr_free(t);
+}
+
+TEST_F(Helpers, SimplifyThroughTheTableAndTakeFirst) {
+  lc_var_set('L', 1, lc_number_cell(0x100));
+  auto e = op(0xA5, list(var('L', 1), num(4)));
+  EXPR* t = expr_simplify(lc_expr_to_tree(*e));
+  ASSERT_TRUE(i3e_is_num(t->code));
+  EXPECT_EQ(i3e_num_value(t), 0x104u);
+  i3e_expr_free(t);
+  uint64_t v = 0;
+  EXPR* unknown = lc_expr_to_tree(*var('X', 9));
+  EXPECT_FALSE(lc_eval_number(unknown, &v));
+  i3e_expr_free(unknown);
+
+  // Holders of a four-operand operator: 1 2 3 4 in push order.
+  auto ins = op(0xB4, list(num(1), num(2), num(3), num(4)));
+  EXPR* four = lc_expr_to_tree(*ins);
+  EXPR* holders = four->a;
+  EXPR* first = expr_take_first(&holders);
+  EXPECT_EQ(i3e_num_value(first), 1u);
+  EXPR* second = expr_take_first(&holders);
+  EXPECT_EQ(i3e_num_value(second), 2u);
+  EXPECT_EQ(holders, nullptr);
+  i3e_expr_free(first);
+  i3e_expr_free(second);
+  // A holder chain unwound to its first operand.
+  EXPR* rest = expr_simplify(four->b);
+  EXPECT_EQ(i3e_num_value(rest), 3u);
+  i3e_expr_free(rest);
+  i3e_cell_free(four);
 }
 
 }  // namespace
