@@ -24,7 +24,8 @@ void TargetCommand(const char* word, const CmdArg& arg) {
     ee_handle_stop(0, 0);
     return;
   }
-  // si: n machine steps, each shown unless the step stopped elsewhere.
+  // si: n machine steps; a completed step is shown here, any other stop
+  // has been shown by the stop handling.
   long count = arg.given ? arg.number : 1;
   PlaySnd("snd_pvn_step");
   for (long i = 0; i < count; ++i) {
@@ -32,7 +33,7 @@ void TargetCommand(const char* word, const CmdArg& arg) {
     ee_run(17, 0, 0xFFFFFFFF, 0);
     bool stepped = ee_stop_flags & 4;
     int broke = ee_handle_stop(0, 0);
-    if (!hooks.current_hit()) {
+    if (stepped && !hooks.current_hit()) {
       hooks.set_location(CurProcess()->pc);
       hooks.show_location(94);
     }

@@ -71,6 +71,8 @@ void SetUpSimulator() {
   s->trace_wraps = 0;
   s->states = 0;
   vEe.states_high = vEe.states_seen = 0;
+  // A new simulator keeps the MCS51 switch in force.
+  sim_set_cpu_mode(s, vEe.mcs51 ? 0 : 1);
   sim_core_reset(s);
 }
 
