@@ -134,7 +134,7 @@ TEST_F(EeTest, DataBreakpointMarks) {
   std::string out = Output([] { ee_set_data_break(0x300, 2, 5); });
   EXPECT_EQ(out, "Illegal data breakpoint type, using Read/Write type.\n");
   EXPECT_EQ(Marks(0x301), 6u);
-  EXPECT_EQ(Output([] { ee_clear_data_break(77); }), "Data breakpoint 77 doesn't exist.\n");
+  EXPECT_EQ(Output([] { ee_clear_data_break(7); }), "Data breakpoint 7 doesn't exist.\n");
   EXPECT_EQ(Output([] { EXPECT_EQ(ee_set_data_break(0xFFFFF0, 0x20, 0), 0); }),
             "Data breakpoint range exceeds the address space.\n");
   ee_clear_data_break(a);
