@@ -152,6 +152,11 @@ uint8_t ClearMask(int access) { return access == 0 ? 0xFD : access == 1 ? 0xFB :
 
 }  // namespace
 
+sim_state* EeSim() {
+  if (!vEe.sim && vEe.initialised) ee_init();
+  return vEe.sim;
+}
+
 uint32_t EeLinear(uint32_t addr) {
   int space = int(addr >> 27);
   uint32_t offset = addr & 0x07FFFFFFu;
@@ -160,14 +165,14 @@ uint32_t EeLinear(uint32_t addr) {
 }
 
 void EeReadLinear(uint32_t linear, uint8_t* buffer, uint32_t n) {
-  if (vEe.sim)
+  if (EeSim())
     sim_read_bytes(vEe.sim, linear & SIM_ADDR_MASK, buffer, n);
   else
     std::memset(buffer, 0xFF, n);
 }
 
 void EeWriteLinear(uint32_t linear, const uint8_t* buffer, uint32_t n) {
-  if (vEe.sim) sim_write_bytes(vEe.sim, linear & SIM_ADDR_MASK, buffer, n);
+  if (EeSim()) sim_write_bytes(vEe.sim, linear & SIM_ADDR_MASK, buffer, n);
 }
 
 void EeNoteStates() {
@@ -189,6 +194,7 @@ void ee_init() {
   if (!vEe.description_loaded) ee_load_description(0);
   CreateSimulator();
   SetUpSimulator();
+  vEe.initialised = true;
 }
 
 void ee_reinit() {
@@ -196,6 +202,7 @@ void ee_reinit() {
   FreeSimulator();
   CreateSimulator();
   SetUpSimulator();
+  vEe.initialised = true;
 }
 
 namespace {
@@ -246,7 +253,7 @@ void ee_show_map() {
   const char* title = nullptr;
   ee_product_names(nullptr, nullptr, nullptr, &title);
   MsgPrintf("%s\n", title);
-  if (vEe.sim) sim_dump_map(vEe.sim, [](const char* text) { MsgPrintf("%s", text); });
+  if (EeSim()) sim_dump_map(vEe.sim, [](const char* text) { MsgPrintf("%s", text); });
 }
 
 const char* ee_product_names(const char** program, const char** title, const char** title2,
@@ -317,6 +324,7 @@ void ee_copy_block(uint32_t dest, uint32_t source, long n) {
 // Registers.
 
 uint32_t ee_read_register(int n) {
+  EeSim();
   const RegTable& regs = Regs();
   if (n < 0 || n >= regs.count) return UnknownRegister(n);
   uint8_t f = regs.entries[size_t(n)].flags;
@@ -358,6 +366,7 @@ uint32_t ee_read_register(int n) {
 }
 
 int ee_write_register(int n, uint32_t value) {
+  EeSim();
   const RegTable& regs = Regs();
   if (n < 0 || n >= regs.count) {
     UnknownRegister(n);
@@ -432,7 +441,7 @@ int ee_is_binary_mode() { return (ee_read_register(58) & 1) == 0 ? 1 : 0; }
 
 void ee_set_mcs51(int on) {
   vEe.mcs51 = on != 0;
-  if (vEe.sim) sim_set_cpu_mode(vEe.sim, on ? 0 : 1);
+  if (EeSim()) sim_set_cpu_mode(vEe.sim, on ? 0 : 1);
   ee_reset();
 }
 
@@ -441,7 +450,7 @@ int ee_mcs51() { return vEe.mcs51; }
 // Breakpoints.
 
 int ee_set_code_break(uint32_t addr) {
-  if (vEe.sim) {
+  if (EeSim()) {
     uint32_t a = EeLinear(addr);
     sim_set_marks(vEe.sim, a, a, 0xFF, SIM_MARK_CODE);
   }
@@ -471,7 +480,7 @@ int ee_set_data_break(uint32_t first, uint32_t length, int access) {
     --vEe.data_break_count;
     return 0;
   }
-  if (vEe.sim) sim_set_marks(vEe.sim, b.first, b.last, 0xFF, mark);
+  if (EeSim()) sim_set_marks(vEe.sim, b.first, b.last, 0xFF, mark);
   return b.number;
 }
 

@@ -119,7 +119,7 @@ long ee_run(int mode, int, uint32_t addr, long) {
   user_break = 0;
   SigHandler previous = SetSigHandler(kSigInt, ee_user_break);
   if (previous != ee_user_break) saved_handler = previous;
-  if (!vEe.sim) return -1;
+  if (!EeSim()) return -1;
   int lift = mode & 0x10;
   switch (mode & ~0x10) {
     case 1:
@@ -275,7 +275,7 @@ int ee_handle_stop(int, int) {
 }
 
 void ee_reset() {
-  if (!vEe.sim) return;
+  if (!EeSim()) return;
   // In MCS51 mode the core ignores the configuration bytes, and the
   // downloaded 8051 program may sit where they are (0xFF0080): leave it.
   sim_core_reset(vEe.sim);

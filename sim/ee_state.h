@@ -17,6 +17,7 @@ struct EeDataBreak {
 
 struct EeState {
   sim_state* sim = nullptr;
+  bool initialised = false;  // ee_init has set the target up once
   bool description_loaded = false;
   bool downloaded = false;
   bool mcs51 = false;  // $mcs51 is "ON"
@@ -34,6 +35,11 @@ struct EeState {
   uint16_t hit_number = 0;
 };
 extern EeState vEe;
+
+// The simulator. A program load ends it before reading the file and sets
+// it up again afterwards; when the load failed in between, it is set up
+// afresh here, so that the debugger keeps its target. Null before ee_init.
+sim_state* EeSim();
 
 // The simulator's linear address of a debugger address for the memory
 // operations: sfr-space addresses reach 0x400000 + offset (the SFRs and
