@@ -14,16 +14,6 @@
 #include "locator/lc_sect.h"
 #include "locator/lc_types.h"
 
-namespace {
-
-// A format whose steps are not all there cannot write a file.
-bool format_ready(int n) {
-  const LcFormat& f = lc_format_table[n];
-  return f.open_mode && f.begin && f.write && f.end;
-}
-
-}  // namespace
-
 void lc_read_objects(int pass) {
   for (LcInputFile* f = lc.first_input; f; f = f->next) {
     if (f->kind == 0 || f->kind == 8 || !f->name) continue;
@@ -59,12 +49,6 @@ void run_pass1() {
   lc_apply_fixups();
   lc_publish_publics();
 
-  if (!format_ready(lc.format_index)) {
-    std::fprintf(stderr, "%s: stopped before the output: format %s cannot be written yet\n",
-                 lc.program_name.c_str(), format_name(lc.format_index));
-    lc.exit_code = 2;
-    exit_locator();
-  }
   lc.output_stream = std::fopen(lc.output_name.c_str(), format_open_mode(lc.format_index));
   if (!lc.output_stream) report(lcm::F401, lc.output_name.c_str());
   format_begin(lc.format_index);

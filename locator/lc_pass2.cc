@@ -19,5 +19,6 @@ void run_pass2() {
   report(lcm::V002, 2);
   lc_prepare_pass2();
   lc_read_objects(2);
+  lc_format_start = lc_start_value();
   format_end(lc.format_index);
 }
