@@ -5,14 +5,10 @@
 
 #include <cstring>
 #include <map>
-#include <set>
 
 #include "locator/formats/lc_format.h"
-#include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
-#include "locator/lc_hash2.h"
-#include "locator/lc_job.h"
-#include "locator/lc_mufom.h"
+#include "locator/lc_sect.h"
 #include "locator/lc_types.h"
 #include "objlib/i3e_dbg.h"
 #include "objlib/i3e_emlw.h"
@@ -50,27 +46,20 @@ class Writer {
     }
   }
 
-  void lc_module() {
+  void lc_module(const std::vector<LcLabel>& labels) {
     open(REC_BB10);
     i3e_emit_name("__lc_", out_);
     i3e_emit_name("", out_);
     i3e_emit_num(0, out_);
     i3e_emit_name("", out_);
-    std::set<const LcSymbol*> seen;
-    for (LcInputFile* f = lc.first_input; f; f = f->next)
-      for (auto* e = static_cast<LcExternal*>(f->externals); e; e = e->next) {
-        const LcSymbol* s = e->symbol;
-        uint64_t value = 0;
-        if (!s || !s->name || std::strncmp(s->name, "__lc_", 5) != 0 || !seen.insert(s).second ||
-            !lc_fold_value(s->value_expr, &value))
-          continue;
-        uint32_t n = i3e_nvar_next();
-        i3e_emit_record(REC_NN, out_);
-        i3e_emit_long(n, out_);
-        i3e_emit_name(s->name, out_);
-        attribute('N', n, {0, kAttributeLabel});
-        assign('N', n, value);
-      }
+    for (const LcLabel& l : labels) {
+      uint32_t n = i3e_nvar_next();
+      i3e_emit_record(REC_NN, out_);
+      i3e_emit_long(n, out_);
+      i3e_emit_name(l.name.c_str(), out_);
+      attribute('N', n, {0, kAttributeLabel});
+      assign('N', n, l.value);
+    }
     close(nullptr);
   }
 
@@ -259,13 +248,13 @@ class Writer {
 
 }  // namespace
 
-void lc_write_debug_part(FILE* out, bool standard) {
+void lc_write_debug_part(FILE* out, bool standard, const std::vector<LcLabel>& labels) {
   if (!out) return;
   Writer w(out);
   w.types(standard);
   w.tree(i3e_dbg_root());
   if (standard && !lc_module_written) {
-    w.lc_module();
+    w.lc_module(labels);
     lc_module_written = true;
   }
 }

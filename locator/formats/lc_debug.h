@@ -50,10 +50,12 @@ struct LcDebugRecord {
   uint64_t value = 0;
 };
 
+struct LcLabel;
+
 // Writes the debug part at the stream's position: the merged types (a BB1
 // unit, in the variant form a BB2), every block of the debug tree, and in
-// the standard form the "__lc_" module, once per run.
-void lc_write_debug_part(FILE* out, bool standard);
+// the standard form the "__lc_" module of the labels, once per run.
+void lc_write_debug_part(FILE* out, bool standard, const std::vector<LcLabel>& labels);
 
 // Forgets that the "__lc_" module was written (a new run).
 void lc_reset_debug_part();

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "locator/formats/lc_format_testing.h"
+#include "locator/lc_sect.h"
 #include "objlib/i3e_dbg.h"
 #include "tests/ieee695/dump.h"
 
@@ -135,18 +136,10 @@ TEST_F(DebugPart, BlocksTypesAndLabels) {
   name(50, "never");
   close();
 
-  LcInputFile* f = lc_new_input_file();
-  f->name = lc_keep_text("m.out");
-  f->kind = LC_KIND_OBJECT;
-  lc.first_input = lc.last_input = f;
-  LcSymbol* bs = lc_enter_symbol("__lc_bs");
-  lc_testing::set_value(bs, lc_testing::number_cell(0x21));
-  lc_add_external(f, bs);
-
   setup(1);
   section("code", 0xFF0000, 4);
   format_begin(1);
-  format_debug(1);
+  lc_write_debug_part(lc.output_stream, true, {{"__lc_bs", 0x21}, {"__lc_es", 0x85}});
   format_end(1);
   EXPECT_EQ(debug_part(), (Lines{
                               "BB1 \"types\"",
@@ -173,6 +166,9 @@ TEST_F(DebugPart, BlocksTypesAndLabels) {
                               "  NN 6 \"__lc_bs\"",
                               "  ATN 6 0 19",
                               "  AS N6 33",
+                              "  NN 7 \"__lc_es\"",
+                              "  ATN 7 0 19",
+                              "  AS N7 133",
                               "BE",
                           }))
       << "the dump checks every block size too";

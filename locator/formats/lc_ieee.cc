@@ -15,6 +15,7 @@
 #include "locator/lc_gram.h"
 #include "locator/lc_hash2.h"
 #include "locator/lc_job.h"
+#include "locator/lc_sect.h"
 #include "locator/lc_util.h"
 #include "objlib/i3e_alloc.h"
 #include "objlib/i3e_emhg.h"
@@ -228,8 +229,8 @@ void viof_setup(const char* sub) {
 
 void ieee_begin() { begin(true); }
 void viof_begin() { begin(false); }
-void ieee_debug() { lc_write_debug_part(lc.output_stream, true); }
-void viof_debug() { lc_write_debug_part(lc.output_stream, false); }
+void ieee_debug() { lc_write_debug_part(lc.output_stream, true, lc_locator_labels()); }
+void viof_debug() { lc_write_debug_part(lc.output_stream, false, lc_locator_labels()); }
 
 }  // namespace
 

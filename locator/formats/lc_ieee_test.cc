@@ -36,7 +36,7 @@ class Ieee : public FormatTest {
     unsetenv("QEL_VELMORA");
   }
 
-  // An object of the run with a public and a reference to a locator label.
+  // An object of the run and its publics.
   LcInputFile* object(const char* name) {
     LcInputFile* f = lc_new_input_file();
     f->name = lc_keep_text(name);
@@ -54,11 +54,6 @@ class Ieee : public FormatTest {
     s->file_next = f->symbols;
     f->symbols = s;
     lc_testing::set_value(s, number_cell(value));
-  }
-  void refer(LcInputFile* f, const char* name, int64_t value) {
-    LcSymbol* s = lc_enter_symbol(name);
-    if (value >= 0) lc_testing::set_value(s, number_cell(static_cast<uint64_t>(value)));
-    lc_add_external(f, s);
   }
 
   Lines dump() { return ieee695::dump(output_bytes()); }
@@ -84,9 +79,6 @@ TEST_F(Ieee, StandardFormModule) {
   LcInputFile* m = object("m.out");
   define(m, "_main", 0x100);
   define(m, "_helper", 0x104);
-  refer(m, "__lc_bs", 0x21);
-  refer(m, "__lc_nothing", -1);  // no value: not in the module
-  refer(m, "_printf", 0x200);     // not a locator label
   lc.output_name = "out/hello.abs";
   setup(1);
   int code = section("code", 0x100, 8);
@@ -131,10 +123,7 @@ TEST_F(Ieee, StandardFormModule) {
                         "ATI 1 0 8 0",
                         "AS I1 0x104",
                         "== part 4",
-                        "BB10 \"__lc_\" \"\" 0 \"\"",
-                        "  NN 2 \"__lc_bs\"",
-                        "  ATN 2 0 19",
-                        "  AS N2 33",
+                        "BB10 \"__lc_\" \"\" 0 \"\"",  // the section table's labels
                         "BE",
                         "== part 5",
                         "SB 1",
@@ -282,7 +271,6 @@ TEST_F(Ieee, OutputThatFailsOrCannotSeekIsFatal) {
 TEST_F(Ieee, VariantForm) {
   LcInputFile* m = object("m.out");
   define(m, "_main", 0x100);
-  refer(m, "__lc_bs", 0x21);
   setup(0);
   int code = section("code", 0x100, 0x40);
   format_begin(0);
