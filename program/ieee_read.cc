@@ -225,7 +225,9 @@ int32_t SymbolType(long isym, uint32_t t) {
   long aux = TypeAux(t, &pending);
   if (pending) {
     R.fixes.push_back({isym, t});
-  } else if (R.pass == 3 && t >= kFirstUserType && R.types[t].aux < 0) {
+  } else if (R.pass == 3 && t >= kFirstUserType && t >= R.types.size()) {
+    // Only a record past the debug part, which the counting pass did not
+    // read, can name a type beyond the table.
     MsgPrintf("Warning: unresolved type for \"%s\"\n", Sym(isym) ? Sym(isym)->name : "");
   }
   return int32_t(aux);

@@ -359,6 +359,34 @@ TEST_F(LoadTest, BadFilesAreReported) {
   EXPECT_TRUE(Load("bad", &out)) << out;
 }
 
+// Inserts records at the start of a part; the directory's later offsets
+// move with them.
+Bytes InsertIntoPart(const Bytes& good, int part, const Bytes& records) {
+  uint32_t at = Part(good, part);
+  Bytes b = good;
+  b.insert(b.begin() + long(at), records.begin(), records.end());
+  for (size_t i = 0; i + 8 < at; ++i) {
+    if (b[i] != 0xE2 || b[i + 1] != 0xD7 || b[i + 3] != 0x84) continue;
+    uint32_t o = Part(good, b[i + 2]);
+    if (o <= at || b[i + 2] == part) continue;
+    o += uint32_t(records.size());
+    for (int k = 0; k < 4; ++k) b[i + 4 + size_t(k)] = uint8_t(o >> (24 - 8 * k));
+  }
+  return b;
+}
+
+// The filling pass also reads the trailer, which the counting pass did
+// not: a variable there may name a type the table was not sized for.
+TEST_F(LoadTest, VariableInTheTrailerNamesATypeBeyondTheTable) {
+  const Bytes late = {0xF0, 0x28, 0x04, 'l', 'a', 't', 'e',         // NN 40 "late"
+                      0xF1, 0xCE, 0x28, 0x82, 0x50, 0x00, 0x08,    // ATN 40 0x5000 8
+                      0xE2, 0xCE, 0x28, 0x30};                     // AS N40 0x30
+  Write("late", InsertIntoPart(Build(Demo()), kPartTrailer, late));
+  std::string out;
+  ASSERT_TRUE(Load("late", &out)) << out;
+  EXPECT_NE(out.find("Warning: unresolved type for \"late\"\n"), std::string::npos) << out;
+}
+
 TEST_F(LoadTest, LongNameIsCutAndTheRecordUsed) {
   Program p = Demo();
   p.modules[1].files[0].vars.push_back({Var::Global, std::string(300, 'g'), T_INT, 0x10030});
