@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -70,12 +71,6 @@ struct PendingType {
   long isym;        // typedef symbol, 0 when none
 };
 
-// A symbol whose type is a pending one.
-struct SymbolFix {
-  long isym;
-  uint32_t type;
-};
-
 struct Reader {
   FILE* stream = nullptr;
   uint32_t part[8] = {};
@@ -100,8 +95,10 @@ struct Reader {
   std::vector<TypeEntry> types;
   uint32_t max_type = 0;
   std::vector<uint32_t> types_defined;  // in the current module, for a restore
-  std::vector<PendingType> pending;
-  std::vector<SymbolFix> fixes;
+  // What waits for a type's TY, by the awaited type index: a file may
+  // hold thousands of them, and each TY looks up only its own.
+  std::map<uint32_t, std::vector<PendingType>> pending;
+  std::map<uint32_t, std::vector<long>> fixes;  // symbols of a pending type
   int32_t builtin_pointer[kBuiltinTypes + 1] = {};
   // Blocks outside every module are passed over: their depth.
   int skip = 0;
@@ -224,7 +221,7 @@ int32_t SymbolType(long isym, uint32_t t) {
   bool pending = false;
   long aux = TypeAux(t, &pending);
   if (pending) {
-    R.fixes.push_back({isym, t});
+    R.fixes[t].push_back(isym);
   } else if (R.pass == 3 && t >= kFirstUserType && t >= R.types.size()) {
     // Only a record past the debug part, which the counting pass did not
     // read, can name a type beyond the table.
@@ -318,24 +315,15 @@ void ResolvePending(uint32_t index, int depth) {
     ReportError("Type dereference nesting too deep or recursive for \"%s\"",
                 R.pass == 3 ? std::to_string(index).c_str() : "");
   }
-  for (size_t i = 0; i < R.pending.size();) {
-    if (R.pending[i].target != index) {
-      ++i;
-      continue;
+  if (auto waiting = R.pending.extract(index)) {
+    for (const PendingType& t : waiting.mapped()) {
+      BuildDependent(t.index, t.letter, t.target, t.number, t.isym);
+      ResolvePending(t.index, depth + 1);
     }
-    PendingType t = R.pending[i];
-    R.pending.erase(R.pending.begin() + long(i));
-    BuildDependent(t.index, t.letter, t.target, t.number, t.isym);
-    ResolvePending(t.index, depth + 1);
-    i = 0;
   }
-  for (size_t i = 0; i < R.fixes.size();) {
-    if (R.fixes[i].type != index) {
-      ++i;
-      continue;
-    }
-    if (Symbol* s = Sym(R.fixes[i].isym)) s->index = int32_t(TypeAux(index));
-    R.fixes.erase(R.fixes.begin() + long(i));
+  if (auto waiting = R.fixes.extract(index)) {
+    for (long isym : waiting.mapped())
+      if (Symbol* s = Sym(isym)) s->index = int32_t(TypeAux(index));
   }
 }
 
@@ -357,7 +345,7 @@ void Dependent(uint32_t index, char letter, uint32_t target, uint32_t number, lo
   bool pending = false;
   TypeAux(target, &pending);
   if (pending && target != index) {
-    R.pending.push_back({index, letter, target, number, isym});
+    R.pending[target].push_back({index, letter, target, number, isym});
     return;
   }
   if (target == index) {
@@ -470,12 +458,15 @@ void ReadType() {
 bool AwaitingTypes() { return !R.pending.empty() || !R.fixes.empty(); }
 
 void ReportUnresolved() {
-  for (const SymbolFix& f : R.fixes)
-    MsgPrintf("Warning: unresolved type for \"%s\"\n", Sym(f.isym) ? Sym(f.isym)->name : "");
-  for (const PendingType& t : R.pending) {
-    MsgPrintf("Warning: unresolved type for \"%s\"\n",
-              Sym(t.isym) ? Sym(t.isym)->name : std::to_string(t.index).c_str());
-    DefineType(t.index, 0, 0);
+  for (const auto& [type, symbols] : R.fixes)
+    for (long isym : symbols)
+      MsgPrintf("Warning: unresolved type for \"%s\"\n", Sym(isym) ? Sym(isym)->name : "");
+  for (const auto& [type, waiting] : R.pending) {
+    for (const PendingType& t : waiting) {
+      MsgPrintf("Warning: unresolved type for \"%s\"\n",
+                Sym(t.isym) ? Sym(t.isym)->name : std::to_string(t.index).c_str());
+      DefineType(t.index, 0, 0);
+    }
   }
   R.fixes.clear();
   R.pending.clear();

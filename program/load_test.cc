@@ -359,6 +359,38 @@ TEST_F(LoadTest, BadFilesAreReported) {
   EXPECT_TRUE(Load("bad", &out)) << out;
 }
 
+// A type may name one defined by the TY right after it (a structure and
+// the pointer to it); a cycle of such names ends as the unknown type.
+TEST_F(LoadTest, ForwardTypeReferencesResolve) {
+  Program p = Demo();
+  uint32_t node = T_USER + uint32_t(p.types.size()) + 1;
+  uint32_t pnode = p.add_type({'P', "", node, 0, false, {}, {}});
+  p.add_type({'S', "node", T_INT, 4, false, {{"next", pnode, 0}, {"val", T_INT, 2}}, {}});
+  uint32_t loop = T_USER + uint32_t(p.types.size());
+  p.add_type({'T', "ta", loop + 1, 0, false, {}, {}});
+  p.add_type({'T', "tb", loop, 0, false, {}, {}});
+  p.modules[1].files[0].vars.push_back({Var::Global, "head", pnode, 0x10030});
+  p.modules[1].files[0].vars.push_back({Var::Global, "odd", loop, 0x10034});
+  Write("fwd", Build(p));
+  std::string out;
+  ASSERT_TRUE(Load("fwd", &out)) << out;
+  Se v;
+  ASSERT_TRUE(ProgramScope().FGlobalFName("head", v));
+  EXPECT_EQ(v.bt(), btStruct);
+  EXPECT_EQ(GetTq(v, 0), tqPtr);
+  // The member that points back to its own structure.
+  const Process& proc = *CurProcess();
+  long next = 0;
+  for (size_t i = 1; i < proc.syms.size(); ++i)
+    if (proc.syms[i].st() == stMember && std::string(proc.syms[i].name) == "next") next = long(i);
+  ASSERT_GT(next, 0);
+  uint32_t w = AuxFIaux(SymFIsym(next).index);
+  EXPECT_EQ(AuxBt(w), btStruct);
+  EXPECT_EQ(AuxTq(w, 0), tqPtr);
+  ASSERT_TRUE(ProgramScope().FGlobalFName("odd", v));
+  EXPECT_EQ(v.bt(), btNil);
+}
+
 // Inserts records at the start of a part; the directory's later offsets
 // move with them.
 Bytes InsertIntoPart(const Bytes& good, int part, const Bytes& records) {
