@@ -604,7 +604,9 @@ void debug_part() {
     if (tok == T_BB2) block(false);
     return;
   }
-  bool emit = debug_file;
+  // Pass 2 hands every object's blocks on; what goes to the output is
+  // the actions' choice (the map lists every object's sections).
+  const bool emit = true;
   if (tok == T_BB2) block(emit);
   for (;;) {
     if (tok == T_BB1) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct LcInputFile;
 struct MUFOM;
@@ -23,7 +24,19 @@ void lc_map_load_module(const LcInputFile* file);
 void lc_map_symbol(const MUFOM* symbol);
 void lc_map_symbols_head();
 
-// Pass 2: the "Sections:" list of the current file's debug information.
+// What the current file's debug information names (pass 2): its assembler
+// modules and the sections of each with their start addresses; then the
+// "Sections:" list of them, after which they are forgotten.
+struct LcMapItem {
+  std::string name;
+  uint64_t value;
+};
+struct LcMapModule {
+  std::string name;
+  std::vector<LcMapItem> items;
+};
+void lc_map_note_module(const std::string& name);
+void lc_map_note_section(const std::string& name, uint64_t value);
 void lc_map_sections();
 
 // Forgets the list and the once-flags (a new run).

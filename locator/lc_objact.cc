@@ -16,6 +16,7 @@
 #include "locator/lc_gram.h"
 #include "locator/lc_hash2.h"
 #include "locator/lc_job.h"
+#include "locator/lc_map.h"
 #include "locator/lc_mufom.h"
 #include "locator/lc_scan.h"
 #include "locator/lc_sect.h"
@@ -164,6 +165,24 @@ void store_type(const LcAction& a) {
   type_store_end(static_cast<uint32_t>(a.index));
 }
 
+// The assembler modules (BB10) and their sections (BB11) for the map.
+void note_for_map(const LcAction& a) {
+  if (!lc.map_file) return;
+  if (a.index == 10) {
+    lc_map_note_module(a.name);
+  } else if (a.index == 11 && a.expr && a.numbers.size() >= 3) {
+    std::string name = a.name;
+    if (name.empty())
+      if (const LcSection* n = lc_section_of(static_cast<uint32_t>(i3e_num_value(&a.numbers[2]))))
+        name = n->name ? n->name : "";
+    EXPR* start = tree_of(*a.expr);
+    uint64_t value = 0;
+    lc_eval_number(start, &value);
+    i3e_expr_free(start);
+    if (!name.empty()) lc_map_note_section(name, value);
+  }
+}
+
 // ---- data part ---------------------------------------------------------------
 
 int address_bytes() {
@@ -262,9 +281,12 @@ void pass2(const LcAction& a) {
     case LC_ACT_DEBUG_NAME:
       if (a.has_name) debug_names[static_cast<uint64_t>(a.index)] = a.name;
       break;
-    case LC_ACT_TYPE: store_type(a); break;
+    case LC_ACT_TYPE:
+      if (debug_file()) store_type(a);
+      break;
+    case LC_ACT_BLOCK_OPEN: note_for_map(a); break;
     case LC_ACT_BLOCK_CLOSE:
-      if (a.index == 1 || a.index == 2) type_merge_pending();
+      if (debug_file() && (a.index == 1 || a.index == 2)) type_merge_pending();
       break;
     case LC_ACT_DEBUG_END:
       if (debug_file()) {
