@@ -85,6 +85,7 @@ bool take_name(std::string& out) {
 
 void act(LcAction& a) {
   a.part = part;
+  a.for_output = part == 5 && debug_file;
   lc_action_hook(a);
 }
 
@@ -530,7 +531,7 @@ void block(bool emit) {
         if (tok == T_NN)
           debug_name(emit);
         else if (tok == T_TY)
-          type_record(emit);
+          type_record(emit && debug_file);
         else
           break;
       }

@@ -62,6 +62,9 @@ struct LcAction {
   const LcExpr* expr = nullptr;
   const LcExpr* expr2 = nullptr;  // the second expression of "( e e )"
   std::string bytes;
+  // Debug part, pass 2: the object carries its debug information to the
+  // output (the others' blocks are handed on for the map only).
+  bool for_output = false;
 };
 
 // The grammar's consumer. The passes install the locator's; tests their own.

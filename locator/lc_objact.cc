@@ -282,14 +282,14 @@ void pass2(const LcAction& a) {
       if (a.has_name) debug_names[static_cast<uint64_t>(a.index)] = a.name;
       break;
     case LC_ACT_TYPE:
-      if (debug_file()) store_type(a);
+      if (a.for_output) store_type(a);
       break;
     case LC_ACT_BLOCK_OPEN: note_for_map(a); break;
     case LC_ACT_BLOCK_CLOSE:
-      if (debug_file() && (a.index == 1 || a.index == 2)) type_merge_pending();
+      if (a.for_output && (a.index == 1 || a.index == 2)) type_merge_pending();
       break;
     case LC_ACT_DEBUG_END:
-      if (debug_file()) {
+      if (a.for_output) {
         renumber_public_types();
         format_debug(lc.format_index);
       }

@@ -212,6 +212,8 @@ run lcgram -2 -p 3 p.out
 > MODULE_BEGIN part 1 letters 251B name 'p'
 > SECTION part 3 1 letters XR name 'code'
 > EXTERNALS_END part 4
+> BLOCK_OPEN part 5 10 letters p.c name 'p' 0 0 (dropped)
+> BLOCK_CLOSE part 5 10 (dropped)
 > DEBUG_END part 5
 > SELECT_SECTION part 6 1
 > LOAD part 6 bytes 1122
@@ -276,7 +278,7 @@ file dbg.txt
 run mkobj -o dbg.out dbg.txt
 run lcgram -2 dbg.out
 !~ TYPE
-!~ BLOCK_OPEN
+~ BLOCK_OPEN part 5 10 letters dbg.c third 'tool' name 'dbg' 0 0 1 2 3 (dropped)
 {F413dbg}
 status 2
 run sh -c "echo ME >> dbg.txt; ${BIN}/../tests/mkobj -o dbg.out dbg.txt; ${BIN}/../tests/lcgram -2 -g dbg.out"

@@ -70,6 +70,7 @@ void print(const LcAction& a) {
   if (a.expr) s += " = " + lc_expr_text(*a.expr);
   if (a.expr2) s += " , " + lc_expr_text(*a.expr2);
   if (!a.bytes.empty()) s += " bytes " + hex(a.bytes);
+  if (a.part == 5 && a.kind != LC_ACT_DEBUG_END && lc_pass == 2 && !a.for_output) s += " (dropped)";
   std::puts(s.c_str());
 }
 
