@@ -19,6 +19,7 @@ void lc_read_objects(int pass) {
     if (f->kind == 0 || f->kind == 8 || !f->name) continue;
     lc.object_stream = std::fopen(f->name, "rb");
     if (!lc.object_stream) {
+      lc_check_abort();  // an open that a signal broke off (a FIFO with no writer yet)
       const char* name = f->name;
       f->name = nullptr;  // later steps skip it
       report(lcm::E207, name);
