@@ -479,6 +479,29 @@ void externals() {
 
 void block(bool emit);
 
+// The words of a BB4 or BB6 head: numbers, omitted fields, variables of any
+// letter and operators, as the trees they build.
+Trees head_words() {
+  Trees words;
+  for (;;) {
+    if (tok == T_OMITTED) {
+      auto t = std::make_unique<LcExpr>();
+      t->num.code = 0x80;
+      words.push_back(std::move(t));
+      advance();
+    } else if (tok == T_LETTER && !std::strchr("GHQOWINXLPRS", letter_of(lc_token.byte))) {
+      int byte = lc_token.byte;
+      advance();
+      words.push_back(variable(byte, as_index(take_number())));
+    } else {
+      Trees more = take_expressions();
+      if (more.empty()) return words;
+      for (Tree& t : more) words.push_back(std::move(t));
+    }
+    if (static_cast<int>(words.size()) + depth > kMaxDepth) syntax();
+  }
+}
+
 void block_body(bool emit, std::initializer_list<int> nested) {
   for (;;) {
     bool is_nested = false;
@@ -544,22 +567,16 @@ void block(bool emit) {
       return;
     case T_BB4:
     case T_BB6: {
-      int words = 0;
-      for (;; ++words) {
-        if (tok == T_NUMBER || tok == T_OMITTED || tok == T_OP) {
-          open.numbers.push_back(lc_token.num);
-          if (tok == T_OP) open.numbers.back().code = static_cast<uint8_t>(lc_token.byte);
-          advance();
-        } else if (tok == T_LETTER) {
-          open.letters += letter_of(lc_token.byte);
-          advance();
-          open.numbers.push_back(lc_token.num);
-          take_number();
-        } else {
-          break;
-        }
+      // Words: the frame size, the type index and the start address.
+      Trees words = head_words();
+      if (words.empty()) syntax();
+      for (size_t i = 0; i < words.size() && i < 2; ++i) {
+        I3E_NUM n{};
+        n.code = 0x80;
+        if (words[i]->kind == LcExpr::NUMBER) n = words[i]->num;
+        open.numbers.push_back(n);
       }
-      if (words == 0) syntax();
+      if (words.size() > 2) open.expr = words[2].get();
       if (emit) act(open);
       block_body(emit, {T_BB6});
       close_block(emit, type, true);

@@ -17,6 +17,7 @@
 #include "locator/lc_sect.h"
 #include "locator/lc_types.h"
 #include "objlib/i3e_alloc.h"
+#include "objlib/i3e_dbg.h"
 #include "objlib/i3e_lib.h"
 
 namespace {
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lc_scan_hooks = {three, no_switch};
   lc_action_hook = lc_object_action;
   i3e_set_mufom_size(sizeof(LcSymbol), lc_report_hook, lcm::F411);
+  i3e_dbg_init(0, lc_report_hook, lcm::F411, nullptr);
   lc_alloc_init();
   lc_sect_reset();
   lc_objact_reset();

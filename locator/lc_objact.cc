@@ -6,9 +6,12 @@
 // format.
 #include "locator/lc_objact.h"
 
+#include <deque>
 #include <map>
+#include <vector>
 #include <string>
 
+#include "locator/formats/lc_debug.h"
 #include "locator/formats/lc_format.h"
 #include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
@@ -22,6 +25,7 @@
 #include "locator/lc_sect.h"
 #include "locator/lc_types.h"
 #include "objlib/i3e_alloc.h"
+#include "objlib/i3e_dbg.h"
 #include "objlib/i3e_expr.h"
 #include "objlib/i3e_var.h"
 
@@ -183,6 +187,122 @@ void note_for_map(const LcAction& a) {
   }
 }
 
+// ---- debug blocks of the file that carries the debug information -----------
+
+// The name of a variable of an evaluation that did not fold, when its
+// record has no value.
+const char* unresolved_in(const EXPR* e) {
+  if (!e) return nullptr;
+  if (i3e_is_var(e->code)) {
+    MUFOM* m = i3e_vartab_find(&lc_vartab, e->code, e->index);
+    return m && m->name && !variable_value(m) ? m->name : nullptr;
+  }
+  if (!i3e_is_op(e->code)) return nullptr;
+  if (const char* n = unresolved_in(e->a)) return n;
+  return e->code == 0x93 || e->code == 0x95 ? nullptr : unresolved_in(e->b);
+}
+
+
+// The records the debug tree points to; they live until the run ends.
+std::deque<LcDebugRecord> debug_records;
+// For each block open in the object: whether it went into the debug tree.
+std::vector<bool> debug_open;
+
+LcDebugRecord* new_record(LcDebugKind kind) {
+  debug_records.emplace_back();
+  debug_records.back().kind = kind;
+  return &debug_records.back();
+}
+
+bool in_tree() { return !debug_open.empty() && debug_open.back(); }
+
+uint64_t field(const I3E_NUM& n) { return n.code == 0x80 ? LC_DEBUG_OMITTED : i3e_num_value(&n); }
+
+// A located value of the debug information: it must fold (F412); a name
+// without a value is reported as unresolved and counts as 0.
+uint64_t debug_value(const LcExpr& e) {
+  EXPR* t = tree_of(e);
+  uint64_t v = 0;
+  bool folded = i3e_eval(t, variable_value, &lc_vartab) == 0 && i3e_is_num(t->code) && t->code != 0x80;
+  if (folded) {
+    v = i3e_num_value(t);
+  } else if (const char* name = unresolved_in(t)) {
+    report_unresolved(name);
+  } else {
+    i3e_expr_free(t);
+    malformed();
+  }
+  i3e_expr_free(t);
+  return v;
+}
+
+void debug_block_open(const LcAction& a) {
+  int level = i3e_dbg_level();
+  // Types units go to the type merging; BB0 holds no debug symbols.
+  bool wanted = a.index != 0 && a.index != 1 && a.index != 2 && level >= 0 &&
+                (debug_open.empty() || debug_open.back()) && level + 1 < DBG_MAX_NESTING;
+  if (wanted) {
+    i3e_dbg_open(a.has_name ? a.name.c_str() : "", 0, nullptr);
+    wanted = i3e_dbg_level() == level + 1;
+  }
+  debug_open.push_back(wanted);
+  if (!wanted) return;
+  LcDebugRecord* h = new_record(LC_DEBUG_HEAD);
+  h->block = static_cast<int>(a.index);
+  h->names.push_back(a.has_name ? a.name : "");
+  // numbers[0] is the block's size, which the writer makes anew.
+  for (size_t i = 1; i < a.numbers.size(); ++i) h->numbers.push_back(field(a.numbers[i]));
+  if (a.index == 10) {
+    h->names.push_back(a.letters);
+    h->names.push_back(a.third_name);
+  }
+  if (a.index == 11 && h->numbers.size() >= 2)  // the object's section index: its output section
+    if (const LcSection* n = lc_section_of(static_cast<uint32_t>(h->numbers[1])))
+      h->numbers[1] = static_cast<uint64_t>(lc_cluster_section((n->companion ? n->companion : n)->cluster));
+  if (a.expr) {
+    h->has_value = true;
+    h->value = debug_value(*a.expr);
+  }
+  i3e_dbg_add_line(h);
+}
+
+void debug_block_close(const LcAction& a) {
+  if (debug_open.empty()) return;
+  bool opened = debug_open.back();
+  debug_open.pop_back();
+  if (!opened) return;
+  LcDebugRecord* end = new_record(LC_DEBUG_END);
+  if (a.expr) {
+    end->has_value = true;
+    end->value = debug_value(*a.expr);
+  }
+  i3e_dbg_close(end);
+}
+
+void debug_entry(const LcAction& a) {
+  if (!in_tree()) return;
+  LcDebugRecord* r = nullptr;
+  switch (a.kind) {
+    case LC_ACT_DEBUG_NAME:
+      r = new_record(LC_DEBUG_NAME);
+      r->names.push_back(a.has_name ? a.name : "");
+      break;
+    case LC_ACT_ATTRIBUTE:
+      r = new_record(LC_DEBUG_ATTRIBUTE);
+      for (const I3E_NUM& n : a.numbers) r->numbers.push_back(field(n));
+      break;
+    case LC_ACT_ASSIGN:
+      if (!a.expr) return;
+      r = new_record(LC_DEBUG_VALUE);
+      r->value = debug_value(*a.expr);
+      break;
+    default: return;
+  }
+  r->letter = a.kind == LC_ACT_DEBUG_NAME ? 'N' : letter_of(a.letter);
+  r->index = static_cast<uint32_t>(a.index < 0 ? 0 : a.index);
+  i3e_dbg_add_line(r);
+}
+
 // ---- data part ---------------------------------------------------------------
 
 int address_bytes() {
@@ -198,19 +318,6 @@ bool out_of_range(uint64_t v, size_t bytes) {
   bool fits_unsigned = (v >> (8 * bytes)) == 0;
   bool fits_signed = (v >> (8 * bytes - 1)) == (~uint64_t{0} >> (8 * bytes - 1));
   return !fits_unsigned && !fits_signed;
-}
-
-// The name of a variable of an evaluation that did not fold, when its
-// record has no value.
-const char* unresolved_in(const EXPR* e) {
-  if (!e) return nullptr;
-  if (i3e_is_var(e->code)) {
-    MUFOM* m = i3e_vartab_find(&lc_vartab, e->code, e->index);
-    return m && m->name && !variable_value(m) ? m->name : nullptr;
-  }
-  if (!i3e_is_op(e->code)) return nullptr;
-  if (const char* n = unresolved_in(e->a)) return n;
-  return e->code == 0x93 || e->code == 0x95 ? nullptr : unresolved_in(e->b);
 }
 
 void write_item(const LcAction& a) {
@@ -271,6 +378,7 @@ void pass2(const LcAction& a) {
   switch (a.kind) {
     case LC_ACT_MODULE_BEGIN:
       debug_names.clear();
+      debug_open.clear();
       if (debug_file()) type_next_object();
       break;
     case LC_ACT_SECTION: define_section(a); break;
@@ -280,13 +388,21 @@ void pass2(const LcAction& a) {
     case LC_ACT_EXTERNALS_END: lc_assign_labels(); break;
     case LC_ACT_DEBUG_NAME:
       if (a.has_name) debug_names[static_cast<uint64_t>(a.index)] = a.name;
+      if (a.for_output) debug_entry(a);
+      break;
+    case LC_ACT_ATTRIBUTE:
+      if (a.for_output) debug_entry(a);
       break;
     case LC_ACT_TYPE:
       if (a.for_output) store_type(a);
       break;
-    case LC_ACT_BLOCK_OPEN: note_for_map(a); break;
+    case LC_ACT_BLOCK_OPEN:
+      note_for_map(a);
+      if (a.for_output) debug_block_open(a);
+      break;
     case LC_ACT_BLOCK_CLOSE:
       if (a.for_output && (a.index == 1 || a.index == 2)) type_merge_pending();
+      if (a.for_output) debug_block_close(a);
       break;
     case LC_ACT_DEBUG_END:
       if (a.for_output) {
@@ -300,7 +416,13 @@ void pass2(const LcAction& a) {
       break;
     case LC_ACT_LOAD: load(a); break;
     case LC_ACT_LOAD_ITEM: write_item(a); break;
-    case LC_ACT_ASSIGN: assign(a); break;
+    case LC_ACT_ASSIGN:
+      if (a.part == 5) {
+        if (a.for_output) debug_entry(a);
+      } else {
+        assign(a);
+      }
+      break;
     default: break;
   }
 }
@@ -317,5 +439,7 @@ void lc_object_action(const LcAction& a) {
 
 void lc_objact_reset() {
   debug_names.clear();
+  debug_records.clear();
+  debug_open.clear();
   type_set_name_hook(debug_name);
 }

@@ -282,7 +282,7 @@ run lcgram -2 dbg.out
 {F413dbg}
 status 2
 run sh -c "echo ME >> dbg.txt; ${BIN}/../tests/mkobj -o dbg.out dbg.txt; ${BIN}/../tests/lcgram -2 -g dbg.out"
-~ BLOCK_OPEN part 5 4 letters L name '_f' 0 0 257 1 @A0
+~ BLOCK_OPEN part 5 4 name '_f' 0 0 257 = L1
 ~ BLOCK_CLOSE part 5 6 = L1 2 +
 ~ BLOCK_CLOSE part 5 4 = 0
 ~ BLOCK_OPEN part 5 10 letters dbg.c third 'tool' name 'dbg' 0 0 1 2 3
