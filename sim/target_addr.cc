@@ -45,7 +45,8 @@ char* NextText() {
 bool IsIntConversion(char c) { return c && std::strchr("diouxX", c); }
 
 // Rewrites a printf format so that it holds exactly one conversion d, i,
-// o, u, x or X of a long: a '*' is dropped, any other length becomes 'l',
+// o, u, x or X of a long: a '*' is dropped, a width or precision above 99
+// becomes 99, any other length becomes 'l',
 // every other conversion and every further one is written with "%%" so it
 // prints as text, and "%lx" is appended when the text holds none.
 std::string SanitizeNumberFormat(const std::string& in, bool* is_signed) {
@@ -67,17 +68,22 @@ std::string SanitizeNumberFormat(const std::string& in, bool* is_signed) {
     }
     size_t j = i + 1;
     std::string spec = "%";
+    // A width or precision without its '*', which would read a further
+    // argument, and of at most two digits: the text must fit the result
+    // buffer, and printf would spend seconds padding a billion characters.
+    auto field_width = [&]() {
+      std::string digits;
+      for (; j < in.size() && (std::isdigit(static_cast<unsigned char>(in[j])) || in[j] == '*'); ++j)
+        if (in[j] != '*') digits += in[j];
+      size_t first = digits.find_first_not_of('0');
+      if (first != std::string::npos && digits.size() - first > 2) digits = "99";
+      spec += digits;
+    };
     while (j < in.size() && std::strchr("-+ #0", in[j])) spec += in[j++];
-    while (j < in.size() && (std::isdigit(static_cast<unsigned char>(in[j])) || in[j] == '*')) {
-      if (in[j] != '*') spec += in[j];
-      ++j;
-    }
+    field_width();
     if (j < in.size() && in[j] == '.') {
       spec += in[j++];
-      while (j < in.size() && (std::isdigit(static_cast<unsigned char>(in[j])) || in[j] == '*')) {
-        if (in[j] != '*') spec += in[j];
-        ++j;
-      }
+      field_width();
     }
     while (j < in.size() && std::strchr("hlLqjzt", in[j])) ++j;
     char conv = j < in.size() ? in[j] : 0;
