@@ -106,12 +106,6 @@ class LoadTest : public testing::Test {
   std::string dir_;
 };
 
-long ProcNamed(const char* name) {
-  for (long i = 0; i < CurProcess()->procedure_count; ++i)
-    if (std::string(NameFIpd(i)) == name) return i;
-  return -1;
-}
-
 TEST_F(LoadTest, TablesFromAGoodFile) {
   Write("demo", Build(Demo()));
   std::string out;
@@ -146,7 +140,9 @@ TEST_F(LoadTest, TablesFromAGoodFile) {
     EXPECT_EQ(IpdFAddr(r.addr), r.ipd);
     LineAt at = LineFAddr(r.addr);
     EXPECT_EQ(at.line, r.line);
-    if (r.ipd >= 0) EXPECT_EQ(at.offset, r.offset);
+    if (r.ipd >= 0) {
+      EXPECT_EQ(at.offset, r.offset);
+    }
   }
   EXPECT_EQ(AddrFIpdLine(1, 12), 0xFF0028u);
   EXPECT_EQ(AddrFIpdLine(1, 14), kNoAddr);
