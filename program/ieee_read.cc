@@ -452,7 +452,8 @@ void ReadType() {
       DefineType(index, 0, 0);
       break;
   }
-  if (R.pass == 3) ResolvePending(index, 0);
+  // A type that waits for its own target resolves nothing yet.
+  if (R.pass == 3 && index < R.types.size() && R.types[index].aux >= 0) ResolvePending(index, 0);
 }
 
 bool AwaitingTypes() { return !R.pending.empty() || !R.fixes.empty(); }

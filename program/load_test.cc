@@ -334,6 +334,20 @@ TEST_F(LoadTest, BadFilesAreReported) {
                   head + "Forward type reference in non-Type IEEE record\n"});
 
   p = Demo();
+  uint32_t loop = T_USER + uint32_t(p.types.size());
+  p.add_type({'T', "ta", loop + 1, 0, false, {}, {}});
+  p.add_type({'T', "tb", loop, 0, false, {}, {}});
+  rows.push_back({"typedefs naming each other", Build(p),
+                  head + "Forward type reference in non-Type IEEE record\n"});
+
+  p = Demo();
+  uint32_t first = T_USER + uint32_t(p.types.size());
+  for (uint32_t i = 0; i < 20; ++i) p.add_type({'T', "t" + std::to_string(i), first + i + 1, 0, false, {}, {}});
+  p.add_type({'T', "last", T_INT, 0, false, {}, {}});
+  rows.push_back({"typedef chain too long", Build(p),
+                  head + "Type dereference nesting too deep or recursive for \"" + std::to_string(first + 3) + "\"\n"});
+
+  p = Demo();
   Block deep{0xFF0010, 0xFF0011, {}, {}};
   for (int i = 0; i < 40; ++i) deep = Block{0xFF0010, 0xFF0011, {}, {deep}};
   p.modules[1].files[0].procs[0].blocks.push_back(deep);
@@ -356,17 +370,15 @@ TEST_F(LoadTest, BadFilesAreReported) {
 }
 
 // A type may name one defined by the TY right after it (a structure and
-// the pointer to it); a cycle of such names ends as the unknown type.
+// the pointer to it), also along a chain of them.
 TEST_F(LoadTest, ForwardTypeReferencesResolve) {
   Program p = Demo();
-  uint32_t node = T_USER + uint32_t(p.types.size()) + 1;
+  uint32_t node = T_USER + uint32_t(p.types.size()) + 2;
+  uint32_t ppnode = p.add_type({'P', "", node - 1, 0, false, {}, {}});
   uint32_t pnode = p.add_type({'P', "", node, 0, false, {}, {}});
   p.add_type({'S', "node", T_INT, 4, false, {{"next", pnode, 0}, {"val", T_INT, 2}}, {}});
-  uint32_t loop = T_USER + uint32_t(p.types.size());
-  p.add_type({'T', "ta", loop + 1, 0, false, {}, {}});
-  p.add_type({'T', "tb", loop, 0, false, {}, {}});
   p.modules[1].files[0].vars.push_back({Var::Global, "head", pnode, 0x10030});
-  p.modules[1].files[0].vars.push_back({Var::Global, "odd", loop, 0x10034});
+  p.modules[1].files[0].vars.push_back({Var::Global, "handle", ppnode, 0x10032});
   Write("fwd", Build(p));
   std::string out;
   ASSERT_TRUE(Load("fwd", &out)) << out;
@@ -374,6 +386,9 @@ TEST_F(LoadTest, ForwardTypeReferencesResolve) {
   ASSERT_TRUE(ProgramScope().FGlobalFName("head", v));
   EXPECT_EQ(v.bt(), btStruct);
   EXPECT_EQ(GetTq(v, 0), tqPtr);
+  ASSERT_TRUE(ProgramScope().FGlobalFName("handle", v));
+  EXPECT_EQ(v.bt(), btStruct);
+  EXPECT_EQ(TqDepth(v), 2);
   // The member that points back to its own structure.
   const Process& proc = *CurProcess();
   long next = 0;
@@ -383,8 +398,6 @@ TEST_F(LoadTest, ForwardTypeReferencesResolve) {
   uint32_t w = AuxFIaux(SymFIsym(next).index);
   EXPECT_EQ(AuxBt(w), btStruct);
   EXPECT_EQ(AuxTq(w, 0), tqPtr);
-  ASSERT_TRUE(ProgramScope().FGlobalFName("odd", v));
-  EXPECT_EQ(v.bt(), btNil);
 }
 
 // Inserts records at the start of a part; the directory's later offsets
