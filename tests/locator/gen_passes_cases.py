@@ -55,10 +55,12 @@ status 0
 === the files in progress under -v
 env COPYRIGHT=VELMORA
 {OBJ}
-run tarnloc -v m.out
+run lcrecord -v m.out
 ~ V002 (1): Starting pass 1
 ~ tarnloc V000 (1): File currently in progress:                             
 ~               m.out
+~ V002 (1): Starting pass 2
+~ @ write 1 0xff0000 raw 01 02 03 04
 
 === load modules of the description without an object
 env COPYRIGHT=VELMORA
