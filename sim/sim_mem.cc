@@ -41,8 +41,7 @@ bool append(std::vector<T>& v, T item) {
   }
 }
 
-uint8_t* new_page(sim_state* s, std::vector<std::unique_ptr<uint8_t[]>>& owner, size_t size,
-                  uint8_t fill) {
+uint8_t* new_page(std::vector<std::unique_ptr<uint8_t[]>>& owner, size_t size, uint8_t fill) {
   std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[size]);
   if (!page) return nullptr;
   std::memset(page.get(), fill, size);
@@ -51,7 +50,7 @@ uint8_t* new_page(sim_state* s, std::vector<std::unique_ptr<uint8_t[]>>& owner, 
 }
 
 uint8_t* new_attr_page(sim_state* s, uint8_t fill) {
-  uint8_t* page = new_page(s, s->attr_pages, SIM_PAGE_SIZE + 1, fill);
+  uint8_t* page = new_page(s->attr_pages, SIM_PAGE_SIZE + 1, fill);
   if (page) page[SIM_PAGE_SIZE] = kPrivateSentinel;
   return page;
 }
@@ -255,7 +254,7 @@ int sim_add_host_memory(sim_state* s, uint32_t first, uint32_t last, int read_on
     sim_page& hp = page_of(s->host, h);
     if (!has_data(hp)) {
       uint8_t* attr = new_attr_page(s, SIM_NOHOST);
-      uint8_t* data = attr ? new_page(s, s->data_pages, SIM_PAGE_SIZE, 0xFF) : nullptr;
+      uint8_t* data = attr ? new_page(s->data_pages, SIM_PAGE_SIZE, 0xFF) : nullptr;
       if (!data) return -1;
       hp = sim_page{attr, data};
     }
