@@ -793,7 +793,7 @@ bool ReadHeader() {
 // The AD extension and section parts: only the object format is checked.
 bool ReadPlainPart(int part) {
   if (!R.part[part]) return true;
-  if (ieee_seek(long(R.part[part]))) return true;
+  if (ieee_seek(long(R.part[part]))) return false;
   long next = NextPartStart(R.part[part]);
   bool failed;
   while (ieee_tell() < next && NextRecord(&failed)) {
@@ -908,7 +908,7 @@ bool DebugRecord() {
 
 // Reads records from offset up to the next part (or the module end).
 bool ReadDebugRecords(uint32_t offset, bool to_end) {
-  if (ieee_seek(long(offset))) return !to_end;
+  if (ieee_seek(long(offset))) return false;
   long next = to_end ? LONG_MAX : NextPartStart(offset);
   bool failed = false;
   while (!R.ended && ieee_tell() < next && NextRecord(&failed))

@@ -665,7 +665,11 @@ int ieee_seek(long offset) {
   S.held = -1;
   S.eof = false;
   S.read_error = false;
-  if (!S.stream || offset < 0 || std::fseek(S.stream, offset, SEEK_SET) != 0) return 1;
+  // A part offset past the end of the file is a file cut short, though
+  // the stream would seek there.
+  if (!S.stream || offset < 0 || std::fseek(S.stream, 0, SEEK_END) != 0 ||
+      offset > std::ftell(S.stream) || std::fseek(S.stream, offset, SEEK_SET) != 0)
+    return 1;
   S.pos = uint32_t(offset);
   S.pending = Asn::kNone;
   S.last_attr = -1;

@@ -68,7 +68,7 @@ void ieee_set_raw_mode(bool raw);
 // them to itself); they are still counted in the record.
 void ieee_set_warnings_shown(bool shown);
 // Positions the reader at an offset and drops the held-back byte; nonzero
-// on failure.
+// on failure, also for an offset past the end of the file.
 int ieee_seek(long offset);
 // The reader's position: the offset of the next record's header byte.
 long ieee_tell();

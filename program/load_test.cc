@@ -316,6 +316,12 @@ TEST_F(LoadTest, BadFilesAreReported) {
   b[format + 5] = 0x02;
   rows.push_back({"relocatable", b, head + "not an absolute program\n" + unreadable});
 
+  b = good;
+  size_t w4 = Find(good, {0xE2, 0xD7, 0x04, 0x84});
+  uint32_t past = uint32_t(good.size() + 0x100);
+  for (int k = 0; k < 4; ++k) b[w4 + 4 + size_t(k)] = uint8_t(past >> (24 - 8 * k));
+  rows.push_back({"debug part past the end of the file", b, head + unreadable});
+
   Program p = Demo();
   p.debug = false;
   rows.push_back({"no debug part", Build(p), head + "Symbolic debug information missing\n"});
