@@ -175,3 +175,18 @@ TEST_F(DebugPart, BlocksTypesAndLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DebugPart, VariantFormWritesTypesAsLevelOneBlocksAndNoLocatorModule) {
+  type_names = {{3, "count_t"}};
+  types({{0x200, {N, 3, 'T', T, 0x10}}});
+  setup(0);
+  section("code", 0xFF0000, 4);
+  format_begin(0);
+  format_debug(0);
+  format_end(0);
+  EXPECT_EQ(debug_part(), (Lines{"BB2 \"types\"", "  NN 0 \"count_t\"", "  TY 0x100 N0 T 16", "BE"}));
+}
+
+}  // namespace
