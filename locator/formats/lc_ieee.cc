@@ -10,14 +10,11 @@
 
 #include "locator/formats/lc_debug.h"
 #include "locator/formats/lc_format.h"
-#include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
 #include "locator/lc_gram.h"
-#include "locator/lc_hash2.h"
 #include "locator/lc_job.h"
 #include "locator/lc_sect.h"
 #include "locator/lc_util.h"
-#include "objlib/i3e_alloc.h"
 #include "objlib/i3e_emhg.h"
 #include "objlib/i3e_emlw.h"
 #include "objlib/i3e_expr.h"
@@ -52,29 +49,6 @@ EXPR* folded_value(MUFOM* record) {
 
 FILE* data_stream() { return w.standard ? lc.spool_stream : lc.output_stream; }
 
-// The publics of the objects become the I variables of the output, file by
-// file in the order they were defined.
-void enter_publics() {
-  for (uint32_t i = 0; i < i3e_vartab_limit(&i3e_vartab, 'I'); ++i)
-    if (i3e_vartab_find(&i3e_vartab, 'I', i)) return;  // already entered
-  for (LcInputFile* f = lc.first_input; f; f = f->next) {
-    std::vector<LcSymbol*> defined;
-    for (LcSymbol* s = f->symbols; s; s = s->file_next) defined.push_back(s);
-    for (auto it = defined.rbegin(); it != defined.rend(); ++it) {
-      MUFOM* m = i3e_mufom_alloc();
-      if (!m) report(lcm::F411);
-      m->name = i3e_strdup((*it)->name ? (*it)->name : "");
-      if (!m->name) report(lcm::F411);
-      if ((*it)->value_expr) {
-        auto* v = static_cast<LcSymbol*>(m);
-        v->value_expr = i3e_expr_copy((*it)->value_expr);
-        if (!v->value_expr) report(lcm::F411);
-      }
-      if (i3e_ivar_assign(m) < 0) report(lcm::F411);
-    }
-  }
-}
-
 // The spool file: "CD" and six letters of mkstemp in TMPDIR, else in the
 // current directory; removed at exit.
 FILE* open_spool(const char* prefix, std::string& path) {
@@ -108,7 +82,6 @@ void begin(bool standard) {
   i3e_emit_ad(out);
   i3e_emit_env(out);
   i3e_emit_sections(folded_value, out);
-  enter_publics();
   i3e_emit_externals(folded_value, out);
   folded_cells.clear();
   i3e_mark_debug_part(out);

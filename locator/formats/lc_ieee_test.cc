@@ -84,6 +84,7 @@ TEST_F(Ieee, StandardFormModule) {
   int code = section("code", 0x100, 8);
   int data = section("data", 0x21, 2);
   i3e_sect_record(data)->align = 2;
+  lc_publish_publics();
   format_begin(1);
   format_debug(1);
   write_at(code, 0x100, run_of(8));
@@ -273,6 +274,7 @@ TEST_F(Ieee, VariantForm) {
   define(m, "_main", 0x100);
   setup(0);
   int code = section("code", 0x100, 0x40);
+  lc_publish_publics();
   format_begin(0);
   EXPECT_EQ(lc.spool_stream, nullptr);
   EXPECT_EQ(lc.temp_name, "");
