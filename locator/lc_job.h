@@ -27,6 +27,7 @@ enum LcDebugMark : int {
 struct LcJob {
   std::string program_name = "tarnloc";
   std::string program_path;  // argv[0]
+  std::string command_line;  // the arguments after argv[0], blank-separated
   int exit_code = 0;
   int error_count = 0;
 

@@ -46,6 +46,7 @@ void run(int argc, char** argv) {
   lc.program_path = argc > 0 && argv[0] ? argv[0] : "";
   relpath(lc.program_path, "tarnloc");
   lc.program_name = make_program_name(lc.program_path.c_str());
+  for (int i = 1; i < argc; ++i) lc.command_line += (i > 1 ? " " : "") + std::string(argv[i]);
 
   bool version = false, usage = false;
   for (int i = 1; i < argc; ++i) {

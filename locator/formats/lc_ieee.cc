@@ -77,7 +77,8 @@ void begin(bool standard) {
   int mau = lc_target.mau_bits > 0 ? lc_target.mau_bits : 8;
   int maus = lc_target.address_maus > 0 ? lc_target.address_maus : 3;
   i3e_emit_setup(lc_target.processor.c_str(), module.c_str(), static_cast<uint16_t>(mau),
-                 static_cast<uint16_t>(maus), lc_target.order, nullptr);
+                 static_cast<uint16_t>(maus), lc_target.order,
+                 lc.command_line.empty() ? nullptr : lc.command_line.c_str());
   i3e_emit_header(out);
   i3e_emit_ad(out);
   i3e_emit_env(out);
