@@ -649,7 +649,7 @@ void SourceFile() {
 
 // ---- variables and lines ----
 
-void Attribute(int number) {
+void Attribute() {
   const IeeeRecord& r = ieee_record();
   uint32_t nn = uint32_t(r.field[0].value);
   uint32_t type = uint32_t(r.field[1].value);
@@ -657,7 +657,6 @@ void Attribute(int number) {
   const char* name = NameOf(nn);
   R.asn_sym = -1;
   R.asn_line = false;
-  (void)number;
   switch (attribute) {
     case kAttrAuto:
     case kAttrRegister:
@@ -665,7 +664,7 @@ void Attribute(int number) {
       OpenBlock* proc = CurrentProcedure();
       bool param = proc && !R.blocks.empty() && &R.blocks.back() == proc && proc->params > 0;
       if (param) --proc->params;
-      int sc = attribute == kAttrAuto ? 5 : scRegister;
+      int sc = attribute == kAttrAuto ? scAuto : scRegister;
       long s = NewSymbol(name, param ? stParam : stLocal, sc, uint32_t(r.field[3].value), 0);
       int32_t aux = SymbolType(s, type);
       if (Symbol* x = Sym(s)) x->index = aux;
@@ -861,11 +860,8 @@ bool DebugRecord() {
     case 32:
       ReadType();
       break;
-    case 33: case 34: case 35: case 39: case 40: case 41: case 45:
-      Attribute(n);
-      break;
-    case 38:
-      Attribute(n);
+    case 33: case 34: case 35: case 38: case 39: case 40: case 41: case 45:
+      Attribute();
       break;
     case 36: case 37: case 42: case 43: case 44:
       if (R.pass == 3) {

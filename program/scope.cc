@@ -187,7 +187,7 @@ void SeFSym(Se& se, long isym, bool bias) {
   }
   switch (s.sc()) {
     case scRegister: se.SetSc(scRegister); break;
-    case 5: se.SetSc(scFrame); break;
+    case scAuto: se.SetSc(scFrame); break;
     default: se.SetSc(se.bitWidth && st == stMember ? scBit : scNil); break;
   }
 }

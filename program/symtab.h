@@ -41,9 +41,9 @@ struct ProcDesc {
 };
 
 // Symbol kinds (bits 0-5 of the flag word) are the st codes of
-// kernel/value.h; storage classes (bits 6-9) below; bit 10 marks a symbol
-// whose type came from a forward reference.
-enum : int { scCode = 1, scData = 2, scXdat = 3 };
+// kernel/value.h; storage classes (bits 6-9) below and scRegister (4) of
+// kernel/value.h. An automatic variable's value is its frame offset.
+enum : int { scCode = 1, scData = 2, scXdat = 3, scAuto = 5 };
 
 struct Symbol {
   const char* name = "";  // interned: value records may keep it
