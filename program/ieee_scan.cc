@@ -107,6 +107,35 @@ constexpr AssignRow kAssignments[] = {
     {'F', 65, "2_n_n_e"}, {'M', 66, "2_n_n_e"}, {'I', 67, "2_n_x_e"},       {'N', 68, "2_n_x_e"},
 };
 
+// The records that their template alone checks (null: no check).
+struct PlainRow {
+  uint8_t header;
+  int number;  // internal record number
+  const char* tmpl;
+};
+
+constexpr PlainRow kPlainRecords[] = {
+    {kRecMB, 1, "*s_*s_e"},  // processor, module name
+    {kRecME, 60, nullptr},
+    {kRecIR, 56, "l_x_e"},
+    {kRecLR, 57, nullptr},
+    {kRecSB, 52, "n_e"},
+    {kRecST, 13, "n_l_[l]_[l]_[*s]_[0n]_[0n]_[0n]_e"},
+    {kRecSA, 14, "n_[0n]_[0n]_e"},
+    {kRecNI, 17, "n_*s_e"},
+    {kRecNX, 21, "n_*s_e"},
+    {kRecNN, 61, "n_*s_e"},
+    {kRecTY, 32, "n_l_n_a_e"},
+    {kRecWX, 23, "n_[0n]_e"},
+    {kRecBE, 50, "[x]_e"},
+};
+
+const PlainRow* FindPlain(uint8_t header) {
+  for (const PlainRow& p : kPlainRecords)
+    if (p.header == header) return &p;
+  return nullptr;
+}
+
 struct BlockRow {
   int block;
   int number;
@@ -747,8 +776,6 @@ int ieee_check_record() {
   S.arg = 2;
   int status = 0;
   switch (h) {
-    case kRecMB: r.number = 1; status = ieee_scan_fields("*s_*s_e", pos) < 0 ? -1 : 0; break;
-    case kRecME: r.number = 60; break;
     case kRecAS:
       if (has_selector && S.len > 1 && !r.selector) {
         status = int(Error(kIeeeErrSelector, S.buf[1]));
@@ -760,16 +787,6 @@ int ieee_check_record() {
       }
       status = CheckAssignment(pos);
       break;
-    case kRecIR: r.number = 56; status = ieee_scan_fields("l_x_e", pos) < 0 ? -1 : 0; break;
-    case kRecLR: r.number = 57; break;
-    case kRecSB: r.number = 52; status = ieee_scan_fields("n_e", pos) < 0 ? -1 : 0; break;
-    case kRecST:
-      r.number = 13;
-      status = ieee_scan_fields("n_l_[l]_[l]_[*s]_[0n]_[0n]_[0n]_e", pos) < 0 ? -1 : 0;
-      break;
-    case kRecSA: r.number = 14; status = ieee_scan_fields("n_[0n]_[0n]_e", pos) < 0 ? -1 : 0; break;
-    case kRecNI: r.number = 17; status = ieee_scan_fields("n_*s_e", pos) < 0 ? -1 : 0; break;
-    case kRecNX: r.number = 21; status = ieee_scan_fields("n_*s_e", pos) < 0 ? -1 : 0; break;
     case kRecAD:
       r.number = 2;
       status = ieee_scan_fields("n_n_[l]_e", pos) < 0 ? -1 : 0;
@@ -788,7 +805,6 @@ int ieee_check_record() {
       }
       break;
     }
-    case kRecNN: r.number = 61; status = ieee_scan_fields("n_*s_e", pos) < 0 ? -1 : 0; break;
     case kRecAT:
       if (S.len < 2) {
         status = int(Error(kIeeeErrMissing, 2));
@@ -796,8 +812,6 @@ int ieee_check_record() {
       }
       status = CheckAttribute(pos);
       break;
-    case kRecTY: r.number = 32; status = ieee_scan_fields("n_l_n_a_e", pos) < 0 ? -1 : 0; break;
-    case kRecWX: r.number = 23; status = ieee_scan_fields("n_[0n]_e", pos) < 0 ? -1 : 0; break;
     case kRecRE:
       r.number = 54;
       if (S.last_header != kRecLD && S.last_header != kRecLR) {
@@ -813,14 +827,20 @@ int ieee_check_record() {
       }
       status = CheckBlock(pos);
       break;
-    case kRecBE: r.number = 50; status = ieee_scan_fields("[x]_e", pos) < 0 ? -1 : 0; break;
     case kRecLT:
       r.number = 58;
       status = ScanAlternatives({"n_a_e", "l_n_e", "c_x_c_e"}, pos) < 0 ? -1 : 0;
       break;
-    default:
-      status = int(Error(kIeeeErrHeader));
+    default: {
+      const PlainRow* row = FindPlain(uint8_t(h));
+      if (!row) {
+        status = int(Error(kIeeeErrHeader));
+        break;
+      }
+      r.number = row->number;
+      if (row->tmpl && ieee_scan_fields(row->tmpl, pos) < 0) status = -1;
       break;
+    }
   }
   if (status < 0) return -1;
 
