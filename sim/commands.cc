@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kernel/error.h"
+#include "kernel/startup.h"
 #include "program/process.h"
 #include "sim/ee.h"
 
@@ -25,10 +26,12 @@ void TargetCommand(const char* word, const CmdArg& arg) {
     return;
   }
   // si: n machine steps; a completed step is shown here, any other stop
-  // has been shown by the stop handling.
+  // has been shown by the stop handling. The pump between the steps lets
+  // an interrupt end a long count as it ends a run.
   long count = arg.given ? arg.number : 1;
   PlaySnd("snd_pvn_step");
   for (long i = 0; i < count; ++i) {
+    if (i > 0) PumpEvents();
     hooks.set_current_hit(nullptr);
     ee_run(17, 0, 0xFFFFFFFF, 0);
     bool stepped = ee_stop_flags & 4;
