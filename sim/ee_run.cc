@@ -183,12 +183,14 @@ int ee_handle_stop(int, int) {
     r = 1;
     ee_load_context();
     uint32_t pc = CurProcess()->pc;
+    // The mark of a run to an address goes at the first stop, wherever
+    // the run stopped.
+    if (temp_break_set) {
+      temp_break_set = false;
+      ee_clear_code_break(temp_break);
+      if ((ee_stop_flags & 1) && pc == temp_break) break;
+    }
     if (ee_stop_flags & 1) {
-      if (temp_break_set && pc == temp_break) {
-        temp_break_set = false;
-        ee_clear_code_break(temp_break);
-        break;
-      }
       if (!hooks.code_break_at || !hooks.code_break_at(pc)) {
         MsgPrintf("Encountered code breakpoint set directly in execution environment at %s\n", SzFAddr(pc));
         break;

@@ -65,6 +65,14 @@ TEST_F(EeRunTest, RunToAnAddressLeavesNoMark) {
   EXPECT_EQ(RegRead(kRegPc), 0xFF0003u);
   EXPECT_EQ(sim_test_marks(vEe.sim, 0xFF0003), 0u);
   EXPECT_EQ(out_.find("Encountered"), std::string::npos);
+  // Nor when the run stops before it gets there.
+  RegWrite(kRegLimit, 30);
+  Run(2, 0xFF0020);
+  EXPECT_EQ(Head(out_), "Program stopped: 32 cycles executed.");
+  EXPECT_EQ(sim_test_marks(vEe.sim, 0xFF0020), 0u);
+  RegWrite(kRegLimit, 0xFFFFFFFF);
+  RegWrite(kRegPc, 0xFF0003);
+  RegWrite(kRegA, 0);
   // A step reports itself done and leaves the display to the caller.
   Run(17);
   EXPECT_EQ(ee_stop_flags, 4);
