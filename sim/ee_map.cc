@@ -3,6 +3,7 @@
 #include "sim/ee_map.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -28,12 +29,12 @@ void FreeChips(sim_state* s) {
   s->chips = nullptr;
 }
 
-// Units of `mau` bits to bytes and back.
-uint32_t ToBytes(uint32_t units, int mau) {
-  return mau < 8 ? units / uint32_t(8 / mau) : units * uint32_t(mau / 8);
+// Units of `mau` bits to bytes and back, wide enough for any 32-bit count.
+uint64_t ToBytes(uint64_t units, int mau) {
+  return mau < 8 ? units / uint64_t(8 / mau) : units * uint64_t(mau / 8);
 }
-uint32_t FromBytes(uint32_t bytes, int mau) {
-  return mau < 8 ? bytes * uint32_t(8 / mau) : bytes / uint32_t(mau / 8);
+uint64_t FromBytes(uint64_t bytes, int mau) {
+  return mau < 8 ? bytes * uint64_t(8 / mau) : bytes / uint64_t(mau / 8);
 }
 
 }  // namespace
@@ -93,20 +94,30 @@ int build_memory_map(sim_state* s, ee_map_printf print) {
       if (width <= 0) width = 8;
       if (eel_chip_attr(chip) & 4) continue;  // no memory behind it
 
-      uint32_t S = ToBytes(src, mau), A = ToBytes(a, width), N = ToBytes(n, width),
+      uint64_t S = ToBytes(src, mau), A = ToBytes(a, width), N = ToBytes(n, width),
                Z = ToBytes(z, width);
-      uint32_t page_offset = Z == N ? (S + base) & kPageMask : 0;
-      if (N == 0) continue;
+      // The linear space ends at 16 MB: what lies beyond would wrap onto
+      // the memory at its start.
+      uint64_t first = S + base, last = first + N - 1, mapped = N;
+      if (N > 0 && last > SIM_ADDR_MASK) {
+        print("%s: space %s: 0x%llx..0x%llx lies beyond 16 MB, ignored (warning)\n", dsc, name,
+              (unsigned long long)std::max<uint64_t>(first, SIM_ADDR_MASK + 1), (unsigned long long)last);
+        mapped = first > SIM_ADDR_MASK ? 0 : SIM_ADDR_MASK + 1 - first;
+      }
+      uint32_t page_offset = Z == N ? uint32_t(first) & kPageMask : 0;
+      if (mapped == 0) continue;
       uint32_t host = 0;
-      if (vq_chip_host(s, &host, chip, Z, page_offset) != 0 || uint64_t(host) + A + N > kHostSpace ||
-          sim_add_host_memory(s, host + A, host + A + N - 1, (eel_chip_attr(chip) & 2) != 0) != 0 ||
-          sim_map_bus(s, S + base, S + base + N - 1, host + A) != 0) {
+      if (Z > kHostSpace || vq_chip_host(s, &host, chip, uint32_t(Z), page_offset) != 0 ||
+          uint64_t(host) + A + mapped > kHostSpace ||
+          sim_add_host_memory(s, uint32_t(host + A), uint32_t(host + A + mapped - 1),
+                              (eel_chip_attr(chip) & 2) != 0) != 0 ||
+          sim_map_bus(s, uint32_t(first), uint32_t(first + mapped - 1), uint32_t(host + A)) != 0) {
         print("%s:\nspace/bus/chip definition requires more memory than available.\n", dsc);
         return -1;
       }
       if (FromBytes(S, mau) != src || FromBytes(A, width) != a || FromBytes(N, width) != n) {
-        auto mau_length = [mau, width](uint32_t len) {
-          return mau < width ? len * uint32_t(width / mau) : len / uint32_t(mau / width);
+        auto mau_length = [mau, width](uint64_t len) {
+          return mau < width ? len * uint64_t(width / mau) : len / uint64_t(mau / width);
         };
         print("\n%s: alignment problem in map:\n", dsc);
         print("\t%s:0x%06lx (0x%06lx MAU long) <-> %s:0x%06lx\n\t\thas changed into\n", name,
