@@ -87,6 +87,7 @@ uint8_t ReadLinearByte(uint32_t linear) {
   return b;
 }
 
+// n bytes (1-4), most significant first, at a linear address.
 uint32_t ReadLinearBig(uint32_t linear, int n) {
   uint8_t b[4];
   EeReadLinear(linear, b, uint32_t(n));
@@ -101,17 +102,17 @@ void WriteLinearBig(uint32_t linear, uint32_t value, int n) {
   EeWriteLinear(linear, b, uint32_t(n));
 }
 
+// The same by debugger address, inside the guard.
 void WriteBig(uint32_t addr, uint32_t value, int n) {
-  uint8_t b[4];
-  for (int i = 0; i < n; ++i) b[i] = uint8_t(value >> (8 * (n - 1 - i)));
-  ee_write_block(addr, b, n);
+  ee_guard_begin();
+  WriteLinearBig(EeLinear(addr), value, n);
+  ee_guard_end();
 }
 
 uint32_t ReadBig(uint32_t addr, int n) {
-  uint8_t b[4];
-  ee_read_block(addr, b, n);
-  uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v = v << 8 | b[i];
+  ee_guard_begin();
+  uint32_t v = ReadLinearBig(EeLinear(addr), n);
+  ee_guard_end();
   return v;
 }
 
