@@ -315,7 +315,10 @@ void mov_store() {
     }
     case 13: write32(dir_addr(fetch8()), DR(4 * r.h)); ctx.states += 6; return;
     case 15: write32(fetch16(), DR(4 * r.h)); ctx.states += 6; return;
-    case 8: {
+    case 8:
+    case 12: {
+      // Intel's references encode MOVH with L = 12; L = 8 is kept for code
+      // written to the other encoding.
       uint16_t v = fetch16();
       set_WR(4 * r.h, v);
       ctx.states += 2;

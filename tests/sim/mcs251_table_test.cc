@@ -148,6 +148,8 @@ const std::vector<Row>& rows() {
        .mem_in = {{0x30, 0x01}}, .states = 1 + 3},
       {.name = "movh", .code = {{0xA5, 0x7A, 0x08, 0x12, 0x34}}, .regs_out = {{0, 0x12}, {1, 0x34}},
        .states = 1 + 2},
+      {.name = "movh in Intel's encoding", .code = {{0xA5, 0x7A, 0x1C, 0x12, 0x34}},
+       .regs_out = {{4, 0x12}, {5, 0x34}}, .states = 1 + 2},
       {.name = "mov word immediate", .code = {{0xA5, 0x7E, 0x14, 0x80, 0x00}},
        .regs_out = {{2, 0x80}, {3, 0x00}}},
       {.name = "mov dword sign-extended", .code = {{0xA5, 0x7E, 0x18, 0xFF, 0xFE}},
