@@ -336,7 +336,8 @@ void lc_place_section(LcSection* node) {
   uint16_t priority = priority_of(node);
   Found f;
   int result = 3;
-  uint32_t copies = fixed ? 1 : std::max<uint32_t>(node->copies, 1);
+  bool shared = fixed || !(node->state & LC_SS_PER_PROCESS);  // one copy serves every process
+  uint32_t copies = shared ? 1 : std::max<uint32_t>(node->copies, 1);
   for (uint32_t copy = 0; copy < copies && room; ++copy) {
     if (fixed) {
       q.exact = true;
@@ -355,7 +356,7 @@ void lc_place_section(LcSection* node) {
     record_copy(node, copy, f, cd);
     if (!fixed && priority != kNoPriority) cd->position = f.address + length;
   }
-  if (fixed)
+  if (shared && result == 0 && room)
     for (uint32_t copy = 1; copy < node->copies; ++copy) {
       node->addresses[copy] = node->addresses[0];
       node->runs[copy] = node->runs[0];

@@ -644,11 +644,12 @@ void lc_write_data(const uint8_t* bytes, size_t length, uint64_t maus, int raw) 
   uint64_t counter = value_or_zero(lc_var_value('P', current->index));
   if (placed(current) && length) {
     const LcSection* target = data_node(current);
-    uint64_t low = low_value(current, current_copy);
+    uint32_t copy = (current->state & LC_SS_PER_PROCESS) ? current_copy : 0;
+    uint64_t low = low_value(current, copy);
     int space_bits = lc_log2(static_cast<unsigned>(
         lc_cluster_space_mau(static_cast<const EE_LAYOUT*>(target->cluster))));
     uint64_t offset = lc_shift(counter - low, lc_log2(current->mau_bits) - space_bits);
-    uint64_t address = lc_node_address(target, current_copy) + offset;
+    uint64_t address = lc_node_address(target, copy) + offset;
     int section = lc_cluster_section(target->cluster);
     write_through_format(section, address, bytes, length, raw);
     set_library_counter(section, address + lc_shift(maus, lc_log2(current->mau_bits) - space_bits));
@@ -695,7 +696,12 @@ void lc_make_cluster_sections() {
   } kLetters[] = {{0x01, 'W'}, {0x02, 'R'}, {0x04, 'W'}, {0x08, 'B'}, {0x10, 'X'}, {0x20, 'G'}};
   for (EE_LAYOUT* l = eel_next_cluster(nullptr); l; l = eel_next_cluster(l)) {
     auto* cd = static_cast<LcClusterData*>(eel_layout_user(l));
-    if (!cd || cd->size == 0) continue;
+    if (!cd) continue;
+    // A cluster that holds a placed section is an output section, also
+    // when that section is empty: its data still need a section to go to.
+    bool holds = cd->size != 0;
+    for (const LcSection* n = cd->sections; n && !holds; n = n->next_in_cluster) holds = placed(n);
+    if (!holds) continue;
     std::string letters = "A";
     int attr = eel_layout_attr(l);
     for (const auto& k : kLetters)
