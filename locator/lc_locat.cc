@@ -368,7 +368,7 @@ void lc_place_section(LcSection* node) {
     if (result == 4)
       report(lcm::E215, eel_amode_name(eel_sec_amode(sec)), static_cast<long>(f.excess),
              node_name(node));
-    else if (fixed)
+    else if (reserved)
       report(lcm::E200, static_cast<unsigned long>(q.from));
     else
       report(lcm::E217, node_name(node), eel_layout_name(cluster));
