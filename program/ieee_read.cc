@@ -664,7 +664,7 @@ void Attribute() {
       OpenBlock* proc = CurrentProcedure();
       bool param = proc && !R.blocks.empty() && &R.blocks.back() == proc && proc->params > 0;
       if (param) --proc->params;
-      int sc = attribute == kAttrAuto ? scAuto : scRegister;
+      int sc = attribute == kAttrAuto ? int(scAuto) : int(scRegister);
       long s = NewSymbol(name, param ? stParam : stLocal, sc, uint32_t(r.field[3].value), 0);
       int32_t aux = SymbolType(s, type);
       if (Symbol* x = Sym(s)) x->index = aux;
