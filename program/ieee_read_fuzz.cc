@@ -52,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (long i = 1; i < p.file_count; ++i) AddrFIfdLine(i, 1);
     Se v;
     ProgramScope().FGlobalFName("main", v);
+    // Every symbol as the evaluator sees it, with its type's size, and a
+    // scan that passes over the contents of files and procedures.
+    for (size_t i = 1; i < p.syms.size(); ++i) {
+      int st = p.syms[i].st();
+      if (st == 0 || st == stEnd || st == stFile || st == 13 || st >= 16) continue;
+      SeFSym(v, long(i), true);
+      TypeSize(v);
+    }
+    SetNextSym(0);
+    while (FNextSym(~0u, -1, false)) {
+    }
     long start = 0, end = 0;
     if (ieee_open_image(nullptr, &start, &end)) {
       uint32_t addr;

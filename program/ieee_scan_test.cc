@@ -61,6 +61,8 @@ const std::vector<Row>& Rows() {
        "(02) 0000 AT: invalid attribute for ATN: 63.\n"},
       {"block 0x30", {0xF8, 0x30, 0x01, 'x'}, 0, -1, "(04) 0000 BB: invalid block number: 30.\n"},
       {"block 7", {0xF8, 0x07, 0x01, 'x'}, 0, -1, "(05) 0000 BB: unsupported block number: 07.\n"},
+      {"name longer than any record", {0xF0, 0x01, 0xDF, 0x80, 0x00, 'a'}, 0, -1,
+       "(06) 0000 NN: string too long.\n"},
       {"part offset missing", {0xE2, 0xD7, 0x01}, 0, -1, "(07) 0000 AS: missing argument 3 for record.\n"},
       {"omitted mandatory number", {0xE5, 0x80}, 0, -1, "(07) 0000 SB: missing argument 2 for record.\n"},
       {"part number outside the directory", {0xE2, 0xD7, 0x09, 0x84, 0, 0, 0, 0x10}, 0, -1,
