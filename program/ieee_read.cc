@@ -1016,7 +1016,8 @@ int ieee_open_image(Process* p, long* start, long* end) {
     ieee_close_image();
     return 0;
   }
-  if (!R.part[kPartImage]) {
+  // An image part past the end of the file is missing as well.
+  if (!R.part[kPartImage] || ieee_seek(long(R.part[kPartImage]))) {
     ieee_close_image();
     ReportError("Data image part missing");
   }
@@ -1024,10 +1025,6 @@ int ieee_open_image(Process* p, long* start, long* end) {
   R.image_end = next == LONG_MAX ? -1 : next;
   if (start) *start = long(R.part[kPartImage]);
   if (end) *end = R.image_end;
-  if (ieee_seek(long(R.part[kPartImage]))) {
-    ieee_close_image();
-    return 0;
-  }
   return 1;
 }
 

@@ -257,6 +257,14 @@ TEST_F(LoadTest, ImageChunks) {
   }
   ieee_close_image();
   EXPECT_EQ(total, 0x20);
+
+  // An image part past the end of the file is missing.
+  Bytes cut = Build(Demo());
+  cut.resize(ieee_part_offset(kPartImage) - 1);
+  Write("demo", cut);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(ieee_open_image(nullptr, &start, &end), UserError);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Data image part missing\n");
 }
 
 // Bad files: each gives its diagnostic or load error, and the record is
