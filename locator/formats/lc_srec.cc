@@ -41,16 +41,17 @@ void record(int type, uint64_t address, const uint8_t* data, size_t count) {
   std::fputs(line.c_str(), lc.output_stream);
 }
 
-// The chosen data type, or a wider one when the address needs it.
-int data_type_for(uint64_t address) {
+// The chosen data type, or a wider one when an address up to `last` needs
+// it: a record's last byte must be addressable in its type too.
+int data_type_for(uint64_t last) {
   int type = data_type;
-  if (type == 1 && address > 0xFFFF) type = 2;
-  if (type == 2 && address > 0xFFFFFF) type = 3;
+  if (type == 1 && last > 0xFFFF) type = 2;
+  if (type == 2 && last > 0xFFFFFF) type = 3;
   return type;
 }
 
 void data_record(uint64_t address, const uint8_t* bytes, size_t count) {
-  record(data_type_for(address), address, bytes, count);
+  record(data_type_for(address + (count ? count - 1 : 0)), address, bytes, count);
 }
 
 void srec_setup(const char* sub) {
