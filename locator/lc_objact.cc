@@ -208,6 +208,19 @@ std::deque<LcDebugRecord> debug_records;
 // For each block open in the object: whether it went into the debug tree.
 std::vector<bool> debug_open;
 
+// An object's BB5 (its source file) follows the BB3 of its module, while the
+// absolute file holds it inside that module, where the debugger looks for
+// it: the module's end waits in the tree until the next block shows
+// whether a BB5 follows.
+LcDebugRecord* module_end = nullptr;  // the BB3's end, still open in the tree
+size_t source_depth = 0;             // debug_open's size inside that BB5, else 0
+
+void close_module() {
+  if (module_end) i3e_dbg_close(module_end);
+  module_end = nullptr;
+  source_depth = 0;
+}
+
 LcDebugRecord* new_record(LcDebugKind kind) {
   debug_records.emplace_back();
   debug_records.back().kind = kind;
@@ -237,6 +250,7 @@ uint64_t debug_value(const LcExpr& e) {
 }
 
 void debug_block_open(const LcAction& a) {
+  if (module_end && !source_depth && a.index != 5) close_module();
   int level = i3e_dbg_level();
   // Types units go to the type merging; BB0 holds no debug symbols.
   bool wanted = a.index != 0 && a.index != 1 && a.index != 2 && level >= 0 &&
@@ -246,6 +260,7 @@ void debug_block_open(const LcAction& a) {
     wanted = i3e_dbg_level() == level + 1;
   }
   debug_open.push_back(wanted);
+  if (module_end && !source_depth) source_depth = debug_open.size();
   if (!wanted) return;
   LcDebugRecord* h = new_record(LC_DEBUG_HEAD);
   h->block = static_cast<int>(a.index);
@@ -269,14 +284,20 @@ void debug_block_open(const LcAction& a) {
 void debug_block_close(const LcAction& a) {
   if (debug_open.empty()) return;
   bool opened = debug_open.back();
+  bool source = source_depth == debug_open.size();
   debug_open.pop_back();
-  if (!opened) return;
-  LcDebugRecord* end = new_record(LC_DEBUG_END);
-  if (a.expr) {
-    end->has_value = true;
-    end->value = debug_value(*a.expr);
+  if (opened) {
+    LcDebugRecord* end = new_record(LC_DEBUG_END);
+    if (a.expr) {
+      end->has_value = true;
+      end->value = debug_value(*a.expr);
+    }
+    if (a.index == 3 && debug_open.empty())
+      module_end = end;
+    else
+      i3e_dbg_close(end);
   }
-  i3e_dbg_close(end);
+  if (source) close_module();
 }
 
 void debug_entry(const LcAction& a) {
@@ -379,6 +400,8 @@ void pass2(const LcAction& a) {
     case LC_ACT_MODULE_BEGIN:
       debug_names.clear();
       debug_open.clear();
+      module_end = nullptr;
+      source_depth = 0;
       if (debug_file()) type_next_object();
       break;
     case LC_ACT_SECTION: define_section(a); break;
@@ -406,6 +429,7 @@ void pass2(const LcAction& a) {
       break;
     case LC_ACT_DEBUG_END:
       if (a.for_output) {
+        close_module();
         renumber_public_types();
         format_debug(lc.format_index);
       }
@@ -441,5 +465,7 @@ void lc_objact_reset() {
   debug_names.clear();
   debug_records.clear();
   debug_open.clear();
+  module_end = nullptr;
+  source_depth = 0;
   type_set_name_hook(debug_name);
 }
