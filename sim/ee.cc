@@ -148,6 +148,13 @@ uint32_t UnknownRegister(int n) {
   return 0;
 }
 
+// A state counter the user sets starts the 64-bit count afresh.
+void SetStates(uint32_t value) {
+  if (vEe.sim) vEe.sim->states = value;
+  vEe.states_high = 0;
+  vEe.states_seen = value;
+}
+
 uint8_t DataMark(int access) { return access == 0 ? SIM_MARK_READ : access == 1 ? SIM_MARK_WRITE : 6; }
 uint8_t ClearMask(int access) { return access == 0 ? 0xFD : access == 1 ? 0xFB : 0xF9; }
 
@@ -407,16 +414,15 @@ int ee_write_register(int n, uint32_t value) {
           if (vEe.sim) vEe.sim->pc = value & SIM_ADDR_MASK;
           return 1;
         case 4: WriteLinearBig(kSp, value, 2); return 1;
-        case 6:
-          if (vEe.sim) vEe.sim->states = value;
-          vEe.states_high = 0;
-          vEe.states_seen = value;
-          return 1;
+        case 6: SetStates(value); return 1;
         case 7:
           if (vEe.sim) vEe.sim->limit = value;
           return 1;
         case 57:
-          if (vEe.sim) (vEe.mcs51 ? vEe.sim->other_states : vEe.sim->states) = value;
+          if (!vEe.mcs51)
+            SetStates(value);
+          else if (vEe.sim)
+            vEe.sim->other_states = value;
           return 1;
         case 60: WriteLinearBig(kDpx, value, 4); return 1;
         default: break;
