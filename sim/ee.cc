@@ -69,6 +69,7 @@ void SetUpSimulator() {
   s->trace_pos = vEe.trace.data();
   s->trace_end = vEe.trace.data() + n;
   s->trace_wraps = 0;
+  EeTraceRestart();
   s->states = 0;
   vEe.states_high = vEe.states_seen = 0;
   // A new simulator keeps the MCS51 switch in force.

@@ -404,6 +404,11 @@ long ee_trace_window_range(int, long n, const char** heading) {
 
 void ee_trace_rewind() { rewind_trace = true; }
 
+void EeTraceRestart() {
+  window_pos = nullptr;
+  window_wraps = 0;
+}
+
 long ee_trace_read(long n, uint32_t* buffer) {
   const sim_state* s = vEe.sim;
   if (!s || !s->trace_pos || !s->trace_begin) return 0;

@@ -121,6 +121,12 @@ TEST_F(EeRunTest, TraceNewestFirstAcrossTheWrap) {
   for (int i = 0; i < 9; ++i) Run(17);
   EXPECT_EQ(ee_trace_window_range(0, 4, &heading), 4);
   EXPECT_STREQ(heading, "--- Trace buffer overflow ---\n");
+  // A new simulator (a program load) has a new buffer: the window starts
+  // again from its begin.
+  SetUp();
+  Run(17);
+  EXPECT_EQ(ee_trace_window_range(0, 4, &heading), 1);
+  EXPECT_STREQ(heading, "--- Continue ---\n");
 }
 
 }  // namespace

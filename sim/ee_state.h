@@ -51,6 +51,9 @@ uint32_t EeLinear(uint32_t addr);
 void EeReadLinear(uint32_t linear, uint8_t* buffer, uint32_t n);
 void EeWriteLinear(uint32_t linear, const uint8_t* buffer, uint32_t n);
 
+// A new trace buffer: the trace window starts again from its begin.
+void EeTraceRestart();
+
 // Notes the state counter after a slice or a step: a counter below the
 // last one seen has wrapped.
 void EeNoteStates();
