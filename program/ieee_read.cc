@@ -214,6 +214,12 @@ void CheckTypeIndex(uint32_t t) {
   if (t > R.max_type) R.max_type = t;
 }
 
+// A type read as the unknown type: named by its symbol, else by its index.
+void WarnUnresolved(long isym, uint32_t type) {
+  Symbol* s = Sym(isym);
+  MsgPrintf("Warning: unresolved type for \"%s\"\n", s ? s->name : std::to_string(type).c_str());
+}
+
 // The aux index for a symbol of type t; a pending type is fixed up when its
 // TY arrives.
 int32_t SymbolType(long isym, uint32_t t) {
@@ -225,7 +231,7 @@ int32_t SymbolType(long isym, uint32_t t) {
   } else if (R.pass == 3 && t >= kFirstUserType && t >= R.types.size()) {
     // Only a record past the debug part, which the counting pass did not
     // read, can name a type beyond the table.
-    MsgPrintf("Warning: unresolved type for \"%s\"\n", Sym(isym) ? Sym(isym)->name : "");
+    WarnUnresolved(isym, t);
   }
   return int32_t(aux);
 }
@@ -349,7 +355,7 @@ void Dependent(uint32_t index, char letter, uint32_t target, uint32_t number, lo
     return;
   }
   if (target == index) {
-    MsgPrintf("Warning: unresolved type for \"%s\"\n", Sym(isym) ? Sym(isym)->name : "");
+    WarnUnresolved(isym, index);
     DefineType(index, 0, 0);
     return;
   }
@@ -460,12 +466,10 @@ bool AwaitingTypes() { return !R.pending.empty() || !R.fixes.empty(); }
 
 void ReportUnresolved() {
   for (const auto& [type, symbols] : R.fixes)
-    for (long isym : symbols)
-      MsgPrintf("Warning: unresolved type for \"%s\"\n", Sym(isym) ? Sym(isym)->name : "");
+    for (long isym : symbols) WarnUnresolved(isym, type);
   for (const auto& [type, waiting] : R.pending) {
     for (const PendingType& t : waiting) {
-      MsgPrintf("Warning: unresolved type for \"%s\"\n",
-                Sym(t.isym) ? Sym(t.isym)->name : std::to_string(t.index).c_str());
+      WarnUnresolved(t.isym, t.index);
       DefineType(t.index, 0, 0);
     }
   }
