@@ -50,8 +50,10 @@ void DefaultSetLocation(uint32_t) {}
 void DefaultShowLocation(int) { ee_show_registers(); }
 void DefaultUpdateView() {}
 
-EeStopHooks hooks{nullptr, nullptr, nullptr, &kPendingCount, DefaultCurrentHit, DefaultSetCurrentHit,
-                  nullptr, nullptr, nullptr, DefaultSetLocation, DefaultShowLocation, DefaultUpdateView};
+const EeStopHooks kDefaultHooks{nullptr, nullptr, nullptr, &kPendingCount, DefaultCurrentHit,
+                                DefaultSetCurrentHit, nullptr, nullptr, nullptr, DefaultSetLocation,
+                                DefaultShowLocation, DefaultUpdateView};
+EeStopHooks hooks = kDefaultHooks;
 
 // Gathers the addresses that a download could not place in memory, so that
 // each stretch is reported once.
@@ -99,8 +101,7 @@ long Capacity() {
 }  // namespace
 
 void ee_set_stop_hooks(const EeStopHooks& h) {
-  EeStopHooks d{nullptr, nullptr, nullptr, &kPendingCount, DefaultCurrentHit, DefaultSetCurrentHit,
-                nullptr, nullptr, nullptr, DefaultSetLocation, DefaultShowLocation, DefaultUpdateView};
+  const EeStopHooks& d = kDefaultHooks;
   hooks = h;
   if (!hooks.pending_count) hooks.pending_count = d.pending_count;
   if (!hooks.current_hit) hooks.current_hit = d.current_hit;
