@@ -9,6 +9,7 @@
 
 #include "kernel/executor.h"
 #include "kernel/host.h"
+#include "kernel/lexer.h"
 #include "platform/signals.h"
 #include "sim/ee_state.h"
 #include "sim/ee_testing.h"
@@ -98,6 +99,61 @@ TEST_F(EeRunTest, UserBreakStopsWithoutMessage) {
   EXPECT_EQ(ee_stop_flags & 8, 8);
   EXPECT_EQ(out_.find("Program stopped"), std::string::npos);
   EXPECT_EQ(Head(out_).rfind("PC=FF0004", 0), 0u) << out_;
+}
+
+// A breakpoint layer that owns every mark and logs what the stop
+// handling asks of it.
+std::string calls;
+EeBreakHit owned{0, nullptr, "count"};
+EeBreakHit quiet{0, "Q;x", nullptr};
+const EeBreakHit* next_hit = nullptr;
+const EeBreakHit* current = nullptr;
+
+EeStopHooks FakeLayer() {
+  EeStopHooks h{};
+  h.code_break_at = [](uint32_t) { return true; };
+  h.process_hit = [](uint32_t) {
+    const EeBreakHit* hit = next_hit;
+    next_hit = &quiet;
+    return hit;
+  };
+  h.data_break_owner = [](int) -> const EeBreakHit* { return &owned; };
+  h.current_hit = [] { return current; };
+  h.set_current_hit = [](const EeBreakHit* hit) { current = hit; };
+  h.resume = [](int mode, uint32_t addr, long count) {
+    calls += "resume ";
+    ee_run(mode, 0, addr, count);
+  };
+  h.set_location = [](uint32_t) {};
+  h.show_location = [](int flags) { calls += "show" + std::to_string(flags) + " "; };
+  h.update_view = [] { calls += "view "; };
+  return h;
+}
+
+TEST_F(EeRunTest, StopsAsABreakpointLayerSeesThem) {
+  ee_set_stop_hooks(FakeLayer());
+  // An owned data breakpoint: one line with its expression, then the location.
+  ee_set_data_break(0x40, 1, 0);
+  RegWrite(kRegPc, 0xFF0010);
+  calls.clear();
+  Run(16);
+  EXPECT_EQ(out_, "Read data breakpoint referenced address 040h: count\n");
+  EXPECT_EQ(current, &owned);
+  EXPECT_EQ(calls, "show30 ");
+  // A counted breakpoint passed without triggering shows the place and
+  // runs on; the next hit's list begins with Q: no location, only the view.
+  ee_set_code_break(0xFF0001);
+  ee_set_code_break(0xFF0002);
+  RegWrite(kRegPc, 0xFF0000);
+  next_hit = ee_stop_hooks().pending_count;
+  calls.clear();
+  Run(16);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(calls, "show30 resume view ");
+  EXPECT_EQ(RegRead(kRegPc), 0xFF0002u);
+  EXPECT_STREQ(LexCursor(), "Q;x");
+  SetLexCursor(nullptr);
+  ee_set_stop_hooks(EeStopHooks{});
 }
 
 TEST_F(EeRunTest, TraceNewestFirstAcrossTheWrap) {
