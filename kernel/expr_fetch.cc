@@ -206,13 +206,17 @@ void AssignValue(Se& x, Se& y) {
   if (x.held() || (depth > 0 && GetTq(x, depth - 1) == tqArray))
     ReportError("You may not assign to a constant");
   if (x.st() == stComputed) x.SetSt(stGlobal);
+  // A register is split by the size of the value given to it, so it takes
+  // that value before it is converted: an int into R0 fills R0 and R1. The
+  // assignment's value is then what the register holds.
+  if (x.sc() == scRegister) {
+    RegAssign(x, y);
+    FetchIfNeeded(x);
+    return;
+  }
   if (!IsAggregate(x) && x.sc() != scSpecial) Coerce(x, y);
   int32_t size = TypeSize(x);
   switch (x.sc()) {
-    case scRegister:
-      // By the object's size: an int in R0 fills R0 and R1.
-      RegAssign(x, y);
-      break;
     case scSpecial:
       // A special variable takes the type of what it is given.
       CurExprScope().StoreSpecial(x, y);
