@@ -10,6 +10,7 @@
 #include "kernel/expr_names.h"
 #include "kernel/output.h"
 #include "sim/ee.h"
+#include "sim/regs.h"
 #include "sim/space.h"
 
 namespace {
@@ -127,6 +128,15 @@ void ExCondEnd(Se& r, Se& m1, Se& a, Se& m2, Se& b) {
 
 void ExAddr(Se& r, Se& x) {
   ResolveName(x);
+  // A memory-mapped register's address is where the target keeps it: &$A is
+  // sfr:0e0h.
+  if (x.sc() == scRegister) {
+    uint32_t addr = RegAddr(int(x.value));
+    if (addr == 0xFFFFFFFFu) ReportError("Operand for '&' incorrect");
+    x.value = addr;
+    x.SetSc(scNil);
+    x.SetSt(stGlobal);
+  }
   int sc = x.sc();
   bool addressless = x.st() == stComputed || sc == scRegister || sc == scSpecial ||
                      sc == scHost || sc == scBit;
