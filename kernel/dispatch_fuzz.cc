@@ -16,11 +16,12 @@
 #include "kernel/playback.h"
 #include "kernel/settings.h"
 #include "program/process.h"
+#include "tests/fuzz_workdir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("COMSPEC", "/bin/true", 1);
-  char dir[] = "/tmp/tarn-fuzz-XXXXXX";
-  if (mkdtemp(dir) && chdir(dir) == 0) SetStartupDir(dir);
+  std::string dir = enter_fuzz_workdir();
+  if (!dir.empty()) SetStartupDir(dir.c_str());
   if (!std::freopen("/dev/null", "r", stdin)) return 0;
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   InitResStore();

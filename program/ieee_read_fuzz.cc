@@ -19,10 +19,11 @@
 #include "program/specials.h"
 #include "program/symtab.h"
 #include "sim/cpumode.h"
+#include "tests/fuzz_workdir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/tarn-fuzz-XXXXXX";
-  if (mkdtemp(dir) && chdir(dir) == 0) SetStartupDir(dir);
+  std::string dir = enter_fuzz_workdir();
+  if (!dir.empty()) SetStartupDir(dir.c_str());
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   InitResStore();
   InitBasicTypes();

@@ -10,10 +10,10 @@
 #include "kernel/settings.h"
 #include "sim/image.h"
 #include "sim/regfile.h"
+#include "tests/fuzz_workdir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/tarn-fuzz-XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) return 0;
+  if (enter_fuzz_workdir().empty()) return 0;
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   InitResStore();
   return 0;
