@@ -133,16 +133,33 @@ EXPR* lc_number_cell(uint64_t value) {
   return c;
 }
 
-bool lc_eval_number(const EXPR* value, uint64_t* result) {
+namespace {
+
+bool eval(EXPR* tree, const I3E_VARTAB* table, uint64_t* result) {
+  bool folded = i3e_eval(tree, variable_value, table) == 0 && tree->code != 0x80 &&
+                i3e_is_num(tree->code);
+  if (folded) *result = i3e_num_value(tree);
+  return folded;
+}
+
+bool eval_copy(const EXPR* value, const I3E_VARTAB* table, uint64_t* result) {
   if (!value) return false;
-  EXPR* copy = i3e_expr_copy(value);
+  EXPR* copy = i3e_expr_copy(value);  // null only after the out-of-memory hook ran
   if (!copy) return false;
-  bool folded = i3e_eval(copy, variable_value, &lc_vartab) == 0 && copy->code != 0x80 &&
-                i3e_is_num(copy->code);
-  if (folded) *result = i3e_num_value(copy);
+  bool folded = eval(copy, table, result);
   i3e_expr_free(copy);
   return folded;
 }
+
+}  // namespace
+
+bool lc_eval_in_place(EXPR* tree, uint64_t* result) { return eval(tree, &lc_vartab, result); }
+
+bool lc_eval_number(const EXPR* value, uint64_t* result) {
+  return eval_copy(value, &lc_vartab, result);
+}
+
+bool lc_fold_value(const EXPR* value, uint64_t* result) { return eval_copy(value, nullptr, result); }
 
 namespace {
 

@@ -36,9 +36,16 @@ EXPR* variable_value(MUFOM* record);
 // A number as a cell; null when cells run out (the out-of-memory hook ran).
 EXPR* lc_number_cell(uint64_t value);
 
-// Evaluates a copy of the expression through the locator's variable table;
-// true with the number when it folds to one.
+// Evaluates the tree in place through the locator's variable table; true
+// with the number when it folds to one (an omitted field is none).
+bool lc_eval_in_place(EXPR* tree, uint64_t* result);
+
+// The same on a copy of the expression, which stays as it is.
 bool lc_eval_number(const EXPR* value, uint64_t* result);
+
+// The same through the library's table of the merged program (the output
+// sections); null is no value.
+bool lc_fold_value(const EXPR* value, uint64_t* result);
 
 // A number is returned as it is; an operator or variable is evaluated in
 // place through the variable table; a chain of no-operation holders (0xA0)

@@ -138,9 +138,7 @@ bool offset_in_section(const EXPR* value, uint32_t index, uint64_t* offset) {
       if (e->code != 0x93 && e->code != 0x95) stack.push_back(e->b);
     }
   }
-  bool folded = i3e_eval(copy, variable_value, &lc_vartab) == 0 && i3e_is_num(copy->code) &&
-                copy->code != 0x80;
-  if (folded) *offset = i3e_num_value(copy);
+  bool folded = lc_eval_in_place(copy, offset);
   i3e_expr_free(copy);
   return folded;
 }

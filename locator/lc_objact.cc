@@ -231,19 +231,18 @@ bool in_tree() { return !debug_open.empty() && debug_open.back(); }
 
 uint64_t field(const I3E_NUM& n) { return n.code == 0x80 ? LC_DEBUG_OMITTED : i3e_num_value(&n); }
 
-// A located value of the debug information: it must fold (F412); a name
-// without a value is reported as unresolved and counts as 0.
-uint64_t debug_value(const LcExpr& e) {
+// A located value (of a load item or of the debug information): it must
+// fold (F412); a name without a value is reported as unresolved and counts
+// as 0.
+uint64_t located_value(const LcExpr& e) {
   EXPR* t = tree_of(e);
   uint64_t v = 0;
-  bool folded = i3e_eval(t, variable_value, &lc_vartab) == 0 && i3e_is_num(t->code) && t->code != 0x80;
-  if (folded) {
-    v = i3e_num_value(t);
-  } else if (const char* name = unresolved_in(t)) {
-    report_unresolved(name);
-  } else {
+  if (!lc_eval_in_place(t, &v)) {
+    const char* name = unresolved_in(t);
+    if (name) report_unresolved(name);
     i3e_expr_free(t);
-    malformed();
+    if (!name) malformed();
+    return 0;
   }
   i3e_expr_free(t);
   return v;
@@ -276,7 +275,7 @@ void debug_block_open(const LcAction& a) {
       h->numbers[1] = static_cast<uint64_t>(lc_cluster_section((n->companion ? n->companion : n)->cluster));
   if (a.expr) {
     h->has_value = true;
-    h->value = debug_value(*a.expr);
+    h->value = located_value(*a.expr);
   }
   i3e_dbg_add_line(h);
 }
@@ -290,7 +289,7 @@ void debug_block_close(const LcAction& a) {
     LcDebugRecord* end = new_record(LC_DEBUG_END);
     if (a.expr) {
       end->has_value = true;
-      end->value = debug_value(*a.expr);
+      end->value = located_value(*a.expr);
     }
     if (a.index == 3 && debug_open.empty())
       module_end = end;
@@ -315,7 +314,7 @@ void debug_entry(const LcAction& a) {
     case LC_ACT_ASSIGN:
       if (!a.expr) return;
       r = new_record(LC_DEBUG_VALUE);
-      r->value = debug_value(*a.expr);
+      r->value = located_value(*a.expr);
       break;
     default: return;
   }
@@ -350,20 +349,8 @@ void write_item(const LcAction& a) {
   size_t width = static_cast<size_t>(address_bytes());
   if (a.expr2) width = static_cast<size_t>(number_of(*a.expr2)) * static_cast<size_t>(mau_bytes());
   if (width == 0 || width > 64) malformed();
-  EXPR* value = tree_of(*a.expr);
-  uint64_t v = 0;
-  bool folded = i3e_eval(value, variable_value, &lc_vartab) == 0 && value->code != 0x80 &&
-                i3e_is_num(value->code);
-  if (folded) {
-    v = i3e_num_value(value);
-    if (out_of_range(v, width)) lc_range_message("Value out of range");
-  } else if (const char* name = unresolved_in(value)) {
-    report_unresolved(name);
-  } else {
-    i3e_expr_free(value);
-    malformed();
-  }
-  i3e_expr_free(value);
+  uint64_t v = located_value(*a.expr);
+  if (out_of_range(v, width)) lc_range_message("Value out of range");
   uint8_t bytes[64];
   number_to_address_bytes(v, bytes, static_cast<int>(width));
   lc_write_data(bytes, width, width / static_cast<size_t>(mau_bytes()), 0);

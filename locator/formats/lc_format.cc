@@ -1,5 +1,5 @@
 // The output-format table, the OMF251 row, and what every format shares:
-// the buffer sub-option, section addresses, folded values, the byte order
+// the buffer sub-option, section addresses, the byte order
 // of items and the check of a written stream.
 #include "locator/formats/lc_format.h"
 
@@ -8,8 +8,7 @@
 #include <new>
 
 #include "locator/lc_err.h"
-#include "locator/lc_hash2.h"
-#include "objlib/i3e_expr.h"
+#include "locator/lc_expr.h"
 #include "objlib/i3e_var.h"
 
 LcFormat lc_format_table[LC_FORMAT_SLOTS];
@@ -85,24 +84,10 @@ int lc_buffer_option(const char* sub, const char* format, int fallback, int max)
   return size;
 }
 
-EXPR* lc_record_value(MUFOM* record) {
-  return record ? static_cast<LcSymbol*>(record)->value_expr : nullptr;
-}
-
-bool lc_fold_value(const EXPR* value, uint64_t* result) {
-  if (!value) return false;
-  EXPR* copy = i3e_expr_copy(value);
-  if (!copy) report(lcm::F411);
-  bool folded = i3e_eval(copy, lc_record_value, nullptr) == 0 && i3e_is_num(copy->code);
-  if (folded) *result = i3e_num_value(copy);
-  i3e_expr_free(copy);
-  return folded;
-}
-
 bool lc_section_address(int section, uint64_t* address) {
   if (section <= 0) return false;
   MUFOM* p = i3e_vartab_find(&i3e_vartab, 'P', static_cast<uint32_t>(section));
-  return p && lc_fold_value(lc_record_value(p), address);
+  return p && lc_fold_value(variable_value(p), address);
 }
 
 void lc_order_item(uint8_t* bytes, size_t length) {

@@ -83,14 +83,6 @@ extern const EXPR* lc_format_start;
 // False when the section has no such value.
 bool lc_section_address(int section, uint64_t* address);
 
-// The locator's value of a variable record (the value hook of the library's
-// emitters and evaluations): the value expression of its symbol record.
-EXPR* lc_record_value(MUFOM* record);
-
-// Evaluates a copy of the value with the library's table; false when it
-// does not fold to one number.
-bool lc_fold_value(const EXPR* value, uint64_t* result);
-
 // Items of objects that declared least-significant-first order: a 2-byte
 // item has its bytes swapped, a longer one each group of 4 bytes reversed.
 void lc_order_item(uint8_t* bytes, size_t length);

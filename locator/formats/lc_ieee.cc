@@ -10,6 +10,7 @@
 
 #include "locator/formats/lc_debug.h"
 #include "locator/formats/lc_format.h"
+#include "locator/lc_expr.h"
 #include "locator/lc_err.h"
 #include "locator/lc_gram.h"
 #include "locator/lc_job.h"
@@ -41,7 +42,7 @@ std::deque<EXPR> folded_cells;
 
 EXPR* folded_value(MUFOM* record) {
   uint64_t v = 0;
-  if (!lc_fold_value(lc_record_value(record), &v)) return nullptr;
+  if (!lc_fold_value(variable_value(record), &v)) return nullptr;
   folded_cells.emplace_back();
   i3e_u64_to_num(v, &folded_cells.back());
   return &folded_cells.back();

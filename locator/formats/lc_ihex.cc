@@ -6,6 +6,7 @@
 
 #include "locator/formats/lc_format.h"
 #include "locator/formats/lc_records.h"
+#include "locator/lc_expr.h"
 #include "locator/lc_job.h"
 
 namespace {

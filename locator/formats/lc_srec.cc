@@ -8,6 +8,7 @@
 
 #include "locator/formats/lc_format.h"
 #include "locator/formats/lc_records.h"
+#include "locator/lc_expr.h"
 #include "locator/lc_gram.h"
 #include "locator/lc_job.h"
 
