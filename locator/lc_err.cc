@@ -137,7 +137,13 @@ bool unresolved_file_set = false;
 
 size_t indent() { return lc.program_name.size() + 7; }
 
-std::string vformat(const char* format, va_list args) {
+FILE* out() { return lc.messages ? lc.messages : stdout; }
+
+}  // namespace
+
+const LcMessage& lc_message(int index) { return kMessages[index - 1]; }
+
+std::string lc_vformat(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
   int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -148,12 +154,6 @@ std::string vformat(const char* format, va_list args) {
   text.resize(static_cast<size_t>(n));
   return text;
 }
-
-FILE* out() { return lc.messages ? lc.messages : stdout; }
-
-}  // namespace
-
-const LcMessage& lc_message(int index) { return kMessages[index - 1]; }
 
 std::string lc_format_line(const std::string& header, const std::string& text) {
   std::string line = header + text;
@@ -185,7 +185,7 @@ void vreport(int index, va_list args) {
     header += " " + std::string(base_name(file)) + ": ";
   else
     header += ": ";
-  std::string line = lc_format_line(header, vformat(m.text, args));
+  std::string line = lc_format_line(header, lc_vformat(m.text, args));
   std::fwrite(line.data(), 1, line.size(), out());
   std::fflush(out());
 

@@ -68,5 +68,8 @@ extern bool (*lc_range_address)(uint64_t* address);
 // Forgets the once-flags and the indent (a new run).
 void lc_reset_messages();
 
+// printf into a text of any length (message lines, map lines).
+std::string lc_vformat(const char* format, va_list args);
+
 // The line as printed: header, text, padding and wrapping (for tests).
 std::string lc_format_line(const std::string& header, const std::string& text);

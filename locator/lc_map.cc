@@ -55,10 +55,9 @@ void check() {
 std::string format(const char* f, ...) {
   va_list args;
   va_start(args, f);
-  char buffer[512];
-  std::vsnprintf(buffer, sizeof buffer, f, args);
+  std::string text = lc_vformat(f, args);
   va_end(args);
-  return buffer;
+  return text;
 }
 
 int address_maus() { return lc_target.address_maus > 0 ? lc_target.address_maus : 1; }
