@@ -271,6 +271,12 @@ int lc_cluster_space_mau(const EE_LAYOUT* cluster) {
   return mau > 0 ? mau : 8;
 }
 
+bool lc_cluster_starts_at(const EE_LAYOUT* cluster, const EE_MAP* block) {
+  const EE_MAP* memory = eel_layout_memory(cluster);
+  return memory && value_of(eel_map_start(memory)) == value_of(eel_map_start(block)) &&
+         eel_map_last(memory) == eel_map_last(block);
+}
+
 EE_MAP* lc_memory_entry(uint32_t index) {
   return index < pieces.size() ? pieces[index].memory : nullptr;
 }

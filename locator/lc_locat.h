@@ -33,6 +33,10 @@ uint64_t lc_shift(uint64_t value, int bits);
 // The MAU width of the space behind a cluster (8 when unknown).
 int lc_cluster_space_mau(const EE_LAYOUT* cluster);
 
+// Whether the cluster's memory begins with this map entry of a space: the
+// map and the proposal take the clusters block by block.
+bool lc_cluster_starts_at(const EE_LAYOUT* cluster, const EE_MAP* block);
+
 // The bus memory entry of a piece of the memory table, or null.
 EE_MAP* lc_memory_entry(uint32_t index);
 

@@ -238,12 +238,6 @@ void map_cluster(const EE_LAYOUT* cluster) {
   flush(1);
 }
 
-bool starts_at(const EE_LAYOUT* cluster, const EE_MAP* block) {
-  const EE_MAP* memory = eel_layout_memory(cluster);
-  return memory && i3e_num_value(eel_map_start(memory)) == i3e_num_value(eel_map_start(block)) &&
-         eel_map_last(memory) == eel_map_last(block);
-}
-
 }  // namespace
 
 void lc_map_begin() {
@@ -265,7 +259,7 @@ void lc_map_begin() {
   for (EE_SPACE* space = eel_first_space(); space; space = eel_next_space(space))
     for (EE_MAP* block = eel_space_maps(space); block; block = eel_map_next(block))
       for (EE_LAYOUT* l = eel_next_cluster(nullptr); l; l = eel_next_cluster(l))
-        if (starts_at(l, block)) map_cluster(l);
+        if (lc_cluster_starts_at(l, block)) map_cluster(l);
   // Clusters that no block of a space begins.
   for (EE_LAYOUT* l = eel_next_cluster(nullptr); l; l = eel_next_cluster(l)) map_cluster(l);
   check();

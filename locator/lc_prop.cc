@@ -9,6 +9,7 @@
 
 #include "locator/lc_alloc.h"
 #include "locator/lc_job.h"
+#include "locator/lc_locat.h"
 #include "objlib/eel_model.h"
 #include "objlib/i3e_num.h"
 
@@ -99,13 +100,6 @@ void cluster_body(const EE_LAYOUT* cluster, const std::string& indent) {
     std::fputs(";\n", out());
 }
 
-// Whether the cluster's memory begins with this map entry of a space.
-bool starts_at(const EE_LAYOUT* cluster, const EE_MAP* block) {
-  const EE_MAP* memory = eel_layout_memory(cluster);
-  return memory && value_of(eel_map_start(memory)) == value_of(eel_map_start(block)) &&
-         eel_map_last(memory) == eel_map_last(block);
-}
-
 }  // namespace
 
 void lc_proposal() {
@@ -131,7 +125,7 @@ void lc_proposal() {
       bool block_open = false;
       for (EE_LAYOUT* l = eel_next_cluster(nullptr); l; l = eel_next_cluster(l)) {
         LcClusterData* cd = data_of(l);
-        if (!cd || (cd->marks & kWritten) || !starts_at(l, block)) continue;
+        if (!cd || (cd->marks & kWritten) || !lc_cluster_starts_at(l, block)) continue;
         cd->marks |= kWritten;
         if (!space_open) std::fprintf(f, "\t\tspace %s {\n", eel_space_name(space));
         if (!block_open) std::fprintf(f, "\t\t\tblock %s {\n", eel_map_chip_name(block));
