@@ -17,8 +17,6 @@ int lc_bound_files = 0;
 
 namespace {
 
-constexpr uint16_t kBound = 0x0001;  // load-module data: an object is bound to it
-
 void* module_data(EE_LOADMOD*) { return lc_new_module_data(); }
 void* chip_data() { return lc_new_chip_data(); }
 void* cluster_data() { return lc_new_cluster_data(); }
@@ -39,11 +37,11 @@ void open_map_file() {
 void bind(LcInputFile* file) {
   ++lc_bound_files;
   EE_LOADMOD* lm = eel_find_lm(file->name);
-  if (!lm || (data_of(lm) && (data_of(lm)->word & kBound))) {
+  if (!lm || (data_of(lm) && (data_of(lm)->word & LC_LM_BOUND))) {
     lm = eel_make_lm(file->name, 1);
     if (!lm) report(lcm::F411);
   }
-  if (LcModuleData* d = data_of(lm)) d->word |= kBound;
+  if (LcModuleData* d = data_of(lm)) d->word |= LC_LM_BOUND;
   file->load_module = lm;
   MUFOM* module = i3e_mufom_alloc();
   if (!module) report(lcm::F411);
@@ -79,7 +77,7 @@ void read_description() {
   for (LcInputFile* f = lc.first_input; f; f = f->next)
     if (f->kind == LC_KIND_OBJECT) bind(f);
   for (EE_LOADMOD* lm = eel_first_lm(); lm; lm = eel_next_lm(lm))
-    if (!(data_of(lm) && (data_of(lm)->word & kBound))) report(lcm::W140, eel_lm_name(lm));
+    if (!(data_of(lm) && (data_of(lm)->word & LC_LM_BOUND))) report(lcm::W140, eel_lm_name(lm));
   if (lc_bound_files == 0) {
     report(lcm::W113);
     exit_locator();
