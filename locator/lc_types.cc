@@ -1,9 +1,11 @@
 // Debug type merging of the locator.
 #include "locator/lc_types.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "locator/lc_alloc.h"
 #include "locator/lc_err.h"
@@ -31,6 +33,18 @@ std::vector<LcOutputType> output;
 std::vector<std::vector<size_t>> chains(kChains);  // positions in `output`
 int comparing = 0;                          // depth of structural comparisons
 std::set<uint32_t> undefined;               // reported with E247 for this object
+
+// A comparison assumes its pair equal while it runs (so that a cycle
+// compares equal); `assumed` holds the depth at which each such mapping was
+// made. A comparison that failed without relying on an assumption of an
+// enclosing one fails in every context and is not tried again: without
+// this, two chains of types that differ only at their ends cost time
+// exponential in their length.
+std::map<uint32_t, int> assumed;
+int relied_on = 0;                          // shallowest assumption consulted
+std::vector<uint32_t> made;                 // mappings made while comparing, to undo
+std::set<std::pair<uint32_t, size_t>> unequal;  // input index, output position
+std::map<uint32_t, size_t> tried;  // input index: so many of its chain are unequal to it
 
 // Splits a body into atoms: numbers (one byte, or 0x80+n and n bytes),
 // operators, and the letters N and T with the number that follows.
@@ -98,25 +112,55 @@ bool same(const Pending& t, const LcOutputType& known) {
 uint32_t map_type(uint32_t index) {
   if (index < 256) return index;
   auto done = mapping.find(index);
-  if (done != mapping.end()) return done->second == kNone ? 0 : done->second;
+  if (done != mapping.end()) {
+    if (auto a = assumed.find(index); a != assumed.end()) relied_on = std::min(relied_on, a->second);
+    return done->second == kNone ? 0 : done->second;
+  }
   auto found = by_input.find(index);
   if (found == by_input.end()) {
     if (undefined.insert(index).second) report(lcm::E247, static_cast<unsigned>(index));
     mapping[index] = kNone;
+    if (comparing > 0) made.push_back(index);
     return 0;
   }
   const Pending& t = *found->second;
-  for (size_t position : chains[static_cast<size_t>(t.hash)]) {
+  const std::vector<size_t>& chain = chains[static_cast<size_t>(t.hash)];
+  size_t& from = tried[index];
+  for (size_t c = from; c < chain.size(); ++c) {
+    size_t position = chain[c];
+    if (unequal.count({index, position})) {
+      if (c == from) ++from;
+      continue;
+    }
     const LcOutputType& candidate = output[position];
     // Provisional: a cycle compares equal. A failed comparison takes back
     // everything it assumed.
-    std::map<uint32_t, uint32_t> saved = mapping;
+    size_t undo = made.size();
     mapping[index] = candidate.index;
-    ++comparing;
+    made.push_back(index);
+    int depth = ++comparing;
+    assumed[index] = depth;
+    int outer = relied_on;
+    relied_on = depth;
     bool equal = same(t, candidate);
     --comparing;
-    if (equal) return candidate.index;
-    mapping = std::move(saved);
+    if (!equal && relied_on >= depth) {
+      unequal.insert({index, position});
+      if (c == from) ++from;
+    }
+    relied_on = std::min(outer, relied_on);
+    if (equal) {
+      if (comparing == 0) {  // what the comparison assumed holds
+        assumed.clear();
+        made.clear();
+      }
+      return candidate.index;
+    }
+    for (size_t i = undo; i < made.size(); ++i) {
+      mapping.erase(made[i]);
+      assumed.erase(made[i]);
+    }
+    made.resize(undo);
   }
   if (comparing > 0) return 0;
   // The slot is taken before the references are mapped: a new type they
@@ -167,6 +211,11 @@ void type_next_object() {
   by_input.clear();
   mapping.clear();
   undefined.clear();
+  assumed.clear();
+  made.clear();
+  unequal.clear();
+  tried.clear();
+  relied_on = 0;
   raw.clear();
 }
 

@@ -96,6 +96,33 @@ TEST_F(Types, SelfReferringListsMerge) {
   EXPECT_EQ(type_output()[0].atoms.back().value, 256u);  // refers to itself
 }
 
+// A chain of `length` pointer types from 0x100 on, the last to `basic`.
+std::vector<std::pair<uint32_t, std::vector<uint8_t>>> chain(uint32_t length, uint8_t basic) {
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> types;
+  for (uint32_t i = 0; i < length; ++i) {
+    uint32_t next = 0x101 + i;
+    std::vector<uint8_t> to = {T, 0x82, uint8_t(next >> 8), uint8_t(next)};
+    if (i + 1 == length) to = {T, basic};
+    std::vector<uint8_t> body = {'P'};
+    body.insert(body.end(), to.begin(), to.end());
+    types.push_back({0x100 + i, body});
+  }
+  return types;
+}
+
+TEST_F(Types, LongChainsThatDifferOnlyAtTheirEndsStaySeparate) {
+  // Every type of the second chain looks like every one of the first until
+  // its end is reached: each pair is compared once, not once per path.
+  object(chain(40, 0x10));
+  object(chain(40, 0x11));
+  EXPECT_EQ(type_map(0x100), 256u + 40);
+  EXPECT_EQ(type_output().size(), 80u);
+  object(chain(40, 0x10));
+  EXPECT_EQ(type_map(0x100), 256u);
+  EXPECT_EQ(type_output().size(), 80u);
+  EXPECT_EQ(text(), "");
+}
+
 TEST_F(Types, UndefinedReferenceIsIncomplete) {
   object({{0x100, {'P', T, 0x82, 0x01, 0x05}}});
   EXPECT_EQ(type_map(0x100), 256u);
