@@ -132,6 +132,7 @@ bool windows_setup(const std::string& windows, const std::string& destination) {
   std::vector<std::string> argv = {windows + "/win", destination + "bin/_mstest",
                                    destination + "bin/install.mst"};
   verbose("Starting Windows: " + argv[0] + " " + argv[1] + " " + argv[2] + "\n");
+  banner();
   say("MS-Windows is started to install the MS-Windows components. After this part\n");
   say("of the installation is completed you must return to DOS. When you are back\n");
   say("at the DOS prompt you can start MS-Windows.\n");
