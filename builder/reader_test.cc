@@ -121,7 +121,7 @@ TEST(Conditionals, BranchesEnvironmentAndElse) {
 }
 
 TEST(Rules, TargetsDependenciesCommands) {
-  Read r("# top\nall: a ; echo $(X) hi\n\t@-echo x\n\n\t+cc  -c \"a#b\" # note\na b: c\n\techo $@\n.SUFFIXES: .obj .c\n");
+  Read r("# top\nx: y=z\nall: a ; echo $(X) hi\n\t@-echo x\n\n\t+cc  -c \"a#b\" # note\na b: c\n\techo $@\n.SUFFIXES: .obj .c\n");
   ASSERT_EQ(r.status, -1) << r.err;
   EXPECT_EQ(r.b.tables.default_goal, r.rule("all"));
   EXPECT_EQ(r.deps("all"), std::vector<std::string>{"a"});
@@ -136,7 +136,7 @@ TEST(Rules, TargetsDependenciesCommands) {
   EXPECT_EQ(r.rule("a")->commands, r.rule("b")->commands);
   EXPECT_EQ(r.b.tables.suffixes, r.rule(".SUFFIXES"));
   EXPECT_EQ(r.deps(".SUFFIXES"), (std::vector<std::string>{".obj", ".c"}));
-  EXPECT_EQ(r.rule("x:"), nullptr);
+  EXPECT_EQ(r.rule("x"), nullptr);  // x: y=z is a definition
 }
 
 TEST(Rules, FirstSemicolonAfterExpansionStartsTheCommand) {
