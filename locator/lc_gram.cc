@@ -35,11 +35,6 @@ using Trees = std::vector<Tree>;
 
 [[noreturn]] void syntax() { object_syntax_error("syntax error"); }
 
-[[noreturn]] void malformed() {
-  report(lcm::F412, static_cast<unsigned long>(object_offset()));
-  throw LcExit{lc.exit_code};
-}
-
 void advance() { tok = object_lexer(); }
 
 void expect(int token) {
@@ -290,7 +285,7 @@ void check_module_name(const std::string& module) {
 
 void check_characteristics(uint64_t mau, uint64_t maus, char order) {
   bool power_of_two = mau >= 8 && (mau & (mau - 1)) == 0;
-  if (!power_of_two || maus == 0 || mau > 64 || maus > 64 / mau) malformed();
+  if (!power_of_two || maus == 0 || mau > 64 || maus > 64 / mau) object_malformed();
   if (lc_pass != 1) return;
   if (!lc_target.known) {
     lc_target.known = true;
@@ -358,7 +353,7 @@ void environment() {
 }
 
 void define_section_index(uint64_t index) {
-  if (index > 0xFFFF) malformed();
+  if (index > 0xFFFF) object_malformed();
   if (defined_sections.size() <= index) defined_sections.resize(static_cast<size_t>(index) + 1);
   defined_sections[static_cast<size_t>(index)] = true;
 }
@@ -377,7 +372,7 @@ void sections() {
       advance();
       if (c == 'Y') {
         uint64_t mode = take_number();
-        if (mode > 0xFFFF) malformed();
+        if (mode > 0xFFFF) object_malformed();
         st.letters += std::to_string(mode);
       }
     }
@@ -390,7 +385,7 @@ void sections() {
       fb.index = as_index(take_number());
       if (!section_known(fb.index)) report(lcm::F405);
       uint64_t mau = number_value();
-      if (mau < 8 || (mau & (mau - 1)) != 0 || mau > 64) malformed();
+      if (mau < 8 || (mau & (mau - 1)) != 0 || mau > 64) object_malformed();
       fb.numbers.push_back(lc_token.num);
       advance();
       if (lc_pass == 1) act(fb);
@@ -403,7 +398,7 @@ void sections() {
       uint64_t alignment = number_value();
       advance();
       if (alignment == 0) alignment = 1;
-      if ((alignment & (alignment - 1)) != 0) malformed();
+      if ((alignment & (alignment - 1)) != 0) object_malformed();
       int exponent = 0;
       while ((uint64_t{1} << exponent) < alignment) ++exponent;
       I3E_NUM e;
@@ -705,7 +700,7 @@ void data_and_trailer() {
         advance();
         uint64_t count = number_value();
         uint64_t per = static_cast<uint64_t>(lc_target.mau_bits ? lc_target.mau_bits / 8 : 1);
-        if (count > UINT64_MAX / per) malformed();
+        if (count > UINT64_MAX / per) object_malformed();
         LcAction a{LC_ACT_LOAD};
         a.bytes = object_read_bytes(count * per);
         advance();

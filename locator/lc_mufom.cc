@@ -26,9 +26,7 @@ int row_of(int letter) { return letter & 0x1F; }
 
 MUFOM** slot(int letter, uint32_t index, bool make) {
   int row = row_of(letter);
-  if (row >= MUFOM_ROWS) report(lcm::F412, static_cast<unsigned long>(lc.object_stream ? object_offset() : 0));
-  if (index > MUFOM_MAX_INDEX)
-    report(lcm::F412, static_cast<unsigned long>(lc.object_stream ? object_offset() : 0));
+  if (row >= MUFOM_ROWS || index > MUFOM_MAX_INDEX) object_malformed();
   MUFOM**& page = lc_vartab.page[row][index / MUFOM_PAGE];
   if (!page) {
     if (!make) return nullptr;

@@ -33,11 +33,6 @@ namespace {
 
 char letter_of(int byte) { return static_cast<char>('A' + ((byte & 0x1F) - 1)); }
 
-[[noreturn]] void malformed() {
-  report(lcm::F412, static_cast<unsigned long>(lc.object_stream ? object_offset() : 0));
-  throw LcExit{lc.exit_code};
-}
-
 bool debug_file() { return lc.current_file && (lc.current_file->flags & LC_DEBUG_MARK); }
 
 EXPR* tree_of(const LcExpr& e) {
@@ -51,7 +46,7 @@ uint64_t number_of(const LcExpr& e) {
   uint64_t v = 0;
   bool folded = lc_eval_number(t, &v);
   i3e_expr_free(t);
-  if (!folded) malformed();
+  if (!folded) object_malformed();
   return v;
 }
 
@@ -106,7 +101,7 @@ void assign_public(const LcAction& a) {
   EXPR* value = tree_of(*a.expr);
   if (uint32_t section = expr_section_of(value); section && !lc_section_of(section)) {
     i3e_expr_free(value);
-    malformed();
+    object_malformed();
   }
   symbol->value_expr = value;
 }
@@ -241,7 +236,7 @@ uint64_t located_value(const LcExpr& e) {
     const char* name = unresolved_in(t);
     if (name) report_unresolved(name);
     i3e_expr_free(t);
-    if (!name) malformed();
+    if (!name) object_malformed();
     return 0;
   }
   i3e_expr_free(t);
@@ -348,7 +343,7 @@ void write_item(const LcAction& a) {
   }
   size_t width = static_cast<size_t>(address_bytes());
   if (a.expr2) width = static_cast<size_t>(number_of(*a.expr2)) * static_cast<size_t>(mau_bytes());
-  if (width == 0 || width > 64) malformed();
+  if (width == 0 || width > 64) object_malformed();
   uint64_t v = located_value(*a.expr);
   if (out_of_range(v, width)) lc_range_message("Value out of range");
   uint8_t bytes[64];

@@ -204,6 +204,11 @@ std::string object_read_bytes(uint64_t length) {
   return bytes;
 }
 
+void object_malformed() {
+  report(lcm::F412, static_cast<unsigned long>(in() ? object_offset() : 0));
+  throw LcExit{lc.exit_code};  // not reached: F messages end the run
+}
+
 void object_syntax_error(const char*) {
   report(lcm::F413);
   throw LcExit{lc.exit_code};

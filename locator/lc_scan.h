@@ -69,6 +69,10 @@ std::string object_read_bytes(uint64_t length);
 // The object stream's position.
 long object_offset();
 
+// F412 "Illegal object, offset 0x%lx" at the object stream's position (0
+// between files): what the object holds cannot be what it claims.
+[[noreturn]] void object_malformed();
+
 // Forgets the raw lookahead (a new file).
 void lc_scan_reset();
 

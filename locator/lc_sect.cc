@@ -44,11 +44,6 @@ std::vector<LcLabel> labels;
 EXPR* start = nullptr;                // the run's start value
 const LcInputFile* start_file = nullptr;
 
-[[noreturn]] void malformed() {
-  report(lcm::F412, static_cast<unsigned long>(lc.object_stream ? object_offset() : 0));
-  throw LcExit{lc.exit_code};
-}
-
 int address_bytes() {
   int bytes = lc_target.address_maus * lc_target.mau_bits / 8;
   return bytes > 0 ? bytes : 1;
@@ -325,7 +320,7 @@ void bind_section(LcModuleData* d, LcSection* node) {
     if (!low) {
       report(lcm::E265, node->name);
     } else if (!lc_eval_number(low, &v)) {
-      malformed();
+      object_malformed();
     } else {
       i3e_u64_to_num(v, &address);
       fixed = true;
@@ -371,7 +366,7 @@ void bind_section(LcModuleData* d, LcSection* node) {
     if (!size) {
       report(lcm::E235, node->name);
     } else if (!lc_eval_number(size, &v)) {
-      malformed();
+      object_malformed();
     } else {
       node->size = static_cast<uint32_t>(std::min<uint64_t>(v, 0xFFFFFFFFu));
     }
@@ -552,7 +547,7 @@ LcSection* lc_define_section(const char* name, uint32_t index, const char* lette
     return nullptr;
   }
   if (index == 0) index = take_free_index();
-  if (index < numbers.size() && numbers[index]) malformed();
+  if (index < numbers.size() && numbers[index]) object_malformed();
   LcSection* node = new_node(name, index);
   parse_letters(node, letters);
   return node;
