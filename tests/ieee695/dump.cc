@@ -170,7 +170,11 @@ class Reader {
       case 0xF0: { std::string n = num(); emit("NN " + n + " " + quoted()); break; }
       case 0xE6: {
         std::string s = "ST " + num();
-        while (letter_next()) s += std::string(" ") + letter();
+        while (letter_next()) {
+          char l = letter();
+          s += std::string(" ") + l;
+          if (l == 'Y') s += num();  // the variant form's section number
+        }
         emit(s + " " + quoted());
         break;
       }
