@@ -41,6 +41,7 @@ struct Line {
 };
 
 std::vector<Line> lines;
+std::set<std::string> names;  // of `lines`, so a symbol is looked up once, not against every line
 size_t longest = 0;
 size_t name_width = kNotSet;
 bool load_module_heading = false;
@@ -84,6 +85,7 @@ std::string fraction(uint16_t f) { return f ? format(".%-3x", f) : "    "; }
 
 void add(Line line) {
   longest = std::max(longest, line.text.size());
+  names.insert(line.name);
   lines.push_back(std::move(line));
 }
 
@@ -99,6 +101,7 @@ void sort_by_name(std::vector<Line>& v) {
 
 void clear() {
   lines.clear();
+  names.clear();
   longest = 0;
   name_width = kNotSet;
 }
@@ -315,8 +318,7 @@ void lc_map_symbol(const MUFOM* record) {
   const LcSymbol* s = static_cast<const LcSymbol*>(record);
   std::string name = s->name;
   if (name.size() > kNameField) name = name.substr(name.size() - kNameField);
-  for (const Line& l : lines)
-    if (l.name == s->name) return;  // a name is listed once
+  if (names.count(s->name)) return;  // a name is listed once
   Line line;
   line.name = s->name;
   uint64_t v = 0;
