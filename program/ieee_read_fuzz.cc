@@ -15,6 +15,7 @@
 #include "kernel/value.h"
 #include "program/ieee_read.h"
 #include "program/process.h"
+#include "program/program_testing.h"
 #include "program/scope.h"
 #include "program/specials.h"
 #include "program/symtab.h"
@@ -25,12 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string dir = enter_fuzz_workdir();
   if (!dir.empty()) SetStartupDir(dir.c_str());
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  InitResStore();
-  InitBasicTypes();
-  SetTargetTypes();
-  InitProcessTable(1);
-  InitSpecials();
-  InstallProgramScope();
+  InitProgramModelForTests();
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "kernel/value.h"
 #include "program/ieee_read.h"
 #include "program/process.h"
+#include "program/program_testing.h"
 #include "program/scope.h"
 #include "program/specials.h"
 #include "program/symtab.h"
@@ -64,12 +65,7 @@ Program Demo() {
 class LoadTest : public testing::Test {
  protected:
   void SetUp() override {
-    InitResStore();
-    InitBasicTypes();
-    SetTargetTypes();
-    InitProcessTable(1);
-    InitSpecials();
-    InstallProgramScope();
+    InitProgramModelForTests();
     dir_ = testing::TempDir();
   }
 

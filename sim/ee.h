@@ -138,7 +138,7 @@ void ee_command_done();
 void ee_emulator_command_end();
 void ee_break_resume_hook();
 long ee_trace_raw_dump(void (*callback)(const char*), long n);
-// The analyzer specification: nothing in the simulator.
+// The trace analyzer (find, store, count, trigger): nothing in the simulator.
 void ee_analyzer_start();
 void ee_analyzer_stop();
 void ee_analyzer_reset();

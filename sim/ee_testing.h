@@ -14,18 +14,14 @@
 #include "kernel/error.h"
 #include "kernel/settings.h"
 #include "program/process.h"
+#include "program/program_testing.h"
 #include "program/scope.h"
 #include "program/specials.h"
 #include "sim/cpumode.h"
 #include "sim/regfile.h"
 
 inline void InitTargetForTests() {
-  InitResStore();
-  InitBasicTypes();
-  SetTargetTypes();
-  InitProcessTable(1);
-  InitSpecials();
-  InstallProgramScope();
+  InitProgramModelForTests();
   ReadRegFile();
 }
 
