@@ -15,6 +15,7 @@
 #include "program/commands.h"
 #include "program/ieee_read.h"
 #include "program/scope.h"
+#include "program/stop_hooks.h"
 #include "sim/cpumode.h"
 #include "sim/ee.h"
 
@@ -122,6 +123,7 @@ void InitProcessTable(int slots) {
   vTable[0] = std::make_unique<Process>();
   InitProcess(vTable[0].get());
   vCurrent = vTable[0].get();
+  InstallStopHooks();
 }
 
 Process* CurProcess() {

@@ -62,6 +62,7 @@ struct Process {
   long next_sym = 0;  // where the next symbol scan starts
   long cur_pd = -1;    // the descriptor PdFIpd gave last
   long cur_proc = -1;  // the current procedure of the location, -1 when none
+  uint32_t cur_addr = kNoAddr;  // the current location's address
   long first_code_file = -1;  // first and last file that have procedures
   long last_code_file = -1;
 

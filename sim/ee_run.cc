@@ -290,6 +290,7 @@ void ee_reset() {
   uint32_t start = p->file_start;
   if (ProgramLoaded() && start != 0 && start != 0xFFFFFFFF && !vEe.mcs51) RegWrite(kRegPc, start);
   ee_load_context();
+  hooks.set_location(p->pc);
   if (vEe.mcs51)
     MsgPrintf("Run as MCS51: use MCS51 timing and do not allow MCS251 instructions\n");
   else
@@ -357,10 +358,8 @@ void ee_download(const char* file, ee_progress progress, int, int) {
     image_close();
     vEe.downloaded = true;
   }
-  if (vfWindowMode) {
-    hooks.set_location(CurProcess()->pc);
-    hooks.show_location(0);
-  }
+  hooks.set_location(CurProcess()->pc);
+  if (vfWindowMode) hooks.show_location(0);
 }
 
 long ee_trace_window_range(int, long n, const char** heading) {
