@@ -11,28 +11,12 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "tests/sim/bench_programs.h"
 #include "tests/sim/machine.h"
 
 namespace {
 
-struct Program {
-  const char* name;
-  std::vector<uint8_t> code;  // 8051 code from address 0; `done` is the last SJMP $
-};
-
-// mov r2,#160 / l2: mov r1,#250 / l1: mov r0,#250 / l0: djnz r0,l0 /
-// djnz r1,l1 / djnz r2,l2 / done: sjmp done
-const Program kDjnz = {"djnz loop", {0x7A, 160, 0x79, 250, 0x78, 250, 0xD8, 0xFE, 0xD9, 0xFA,
-                                     0xDA, 0xF6, 0x80, 0xFE}};
-
-// mov r3,#0 (256 passes) / o: mov r2,#250 / l: mov psw,#8 / inc r0 / mov a,0x08 /
-// add a,b / mov psw,#0 / xch a,0x09 / setb 0xE0 / push acc / pop b /
-// mov dpl,a / anl 0x30,#0x7f / djnz r2,l / djnz r3,o / done: sjmp done
-const Program kMixed = {"mixed loop",
-                        {0x7B, 0,    0x7A, 250,  0x75, 0xD0, 0x08, 0x08, 0xE5, 0x08, 0x25,
-                         0xF0, 0x75, 0xD0, 0x00, 0xC5, 0x09, 0xD2, 0xE0, 0xC0, 0xE0, 0xD0,
-                         0xF0, 0xF5, 0x82, 0x53, 0x30, 0x7F, 0xDA, 0xE6, 0xDB, 0xE2, 0x80,
-                         0xFE}};
+using simbench::Program;
 
 int no_events() { return 0; }
 
@@ -44,7 +28,7 @@ struct Figure {
 Figure run_ours(const Program& p, int cpu_mode, int repeat) {
   simtest::Machine m(cpu_mode, simtest::kConfigBinary, simtest::kConfig1, 32);
   m.load(p.code);
-  uint32_t done = 0xFF0000 + uint32_t(p.code.size()) - 2;
+  uint32_t done = simbench::done_address(p);
   m.mark_stop(done);
   simtest::current() = m.s;
   Figure f;
@@ -117,7 +101,7 @@ void report(const char* what, const Figure& f) {
 
 int main(int argc, char** argv) {
   int repeat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  for (const Program* p : {&kDjnz, &kMixed}) {
+  for (const Program* p : {&simbench::kDjnz, &simbench::kMixed}) {
     std::printf("%s:\n", p->name);
     Figure binary = run_ours(*p, 1, repeat);
     Figure mcs51 = run_ours(*p, 0, repeat);
