@@ -128,10 +128,14 @@ class Scope : public ExprScope {
     SpecialVar* v = FindSpecial(x.name);
     if (!v || !v->is_text) return false;
     bool cpu = v->name == "$dsc" || v->name == "$mcs51";
+    // Only a text the debugger holds whole (a string, a text special)
+    // names a setting: arithmetic on one leaves no text behind.
     int depth = TqDepth(y);
-    bool text = y.sc() == scHost && depth > 0 && GetTq(y, depth - 1) == tqArray;
+    std::string_view data = HostData(y.value);
+    bool text = y.sc() == scHost && y.st() != stComputed && depth > 0 &&
+                GetTq(y, depth - 1) == tqArray && !data.empty();
     if (!cpu || !text) ReportError("You may not assign to a constant");
-    std::string value(HostData(y.value).data());
+    std::string value(data.substr(0, data.find('\0')));
     const std::string& stored = vrgCpuSpc(v->name.c_str(), value);
     x.value = AddHostData(stored);
     x.dim[0] = int32_t(stored.size());
