@@ -64,7 +64,8 @@ const char* Define(const char* name, const std::string& value) {
   ResStore& s = Store();
   bool created = false;
   auto* e = InsertName(s.table, name, s.pool, &created);
-  if (!created && e->value == value) return nullptr;
+  // The same value given for keeps makes a value for this run the saved one.
+  if (!created && e->value == value && !e->for_run) return nullptr;
   e->for_run = false;
   if (created) {
     e->older = s.head;

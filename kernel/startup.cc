@@ -231,7 +231,8 @@ void ApplySwitches(int argc, char** argv) {
     DefineResForRun("rawio_log_autostart", "TRUE");
   }
   DefineRes("em_comm_ioport", value(kFieldIoPort));
-  DefineRes("cpu_type", value(kFieldCpu));
+  // The description is saved as cpu_type once it has loaded (the target's set-up).
+  DefineResForRun("cpu_type", value(kFieldCpu));
   switch_bi = CmdSwitchPresent(kFieldBi, argc, argv);
   switch_o = CmdSwitchPresent(kFieldO, argc, argv);
   if (CmdSwitchPresent(kFieldTrace, argc, argv)) vfInternalTrace = 1;

@@ -47,16 +47,17 @@ void CpuExit() {}
 const std::string& RegisterWindowTitle() { return vszRegisterTitle; }
 
 const std::string& vrgCpuSpc(const char* variable, std::string& value) {
-  for (char& c : value)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   SpecialVar* v = FindSpecial(variable);
   bool dsc = variable && std::strcmp(variable, "$dsc") == 0;
   bool mcs51 = variable && std::strcmp(variable, "$mcs51") == 0;
   if (!v || (!dsc && !mcs51)) FatalError("Unexpected entry access %d in vrgCpuSpc", v ? int(v->flags) : -1);
   if (dsc) {
-    DefineRes("cpu_type", value.c_str());
+    // A file name keeps its case.
+    ee_select_description(value);
     v->text = value;
   } else {
+    for (char& c : value)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     bool on = value == "ON";
     v->text = on ? "ON" : "OFF";
     ee_set_mcs51(on ? 1 : 0);

@@ -19,8 +19,9 @@ void CpuInitHook();
 void CpuExit();
 const std::string& RegisterWindowTitle();
 
-// The handler of an assignment to $dsc or $mcs51: the value is upper-cased
-// in place (a-z only) and stored; $mcs51 "ON" switches MCS51 mode on, any
+// The handler of an assignment to $dsc or $mcs51. $dsc stores the name as
+// it stands as cpu_type for this run (saved once it loads). $mcs51's value
+// is upper-cased in place (a-z only): "ON" switches MCS51 mode on, any
 // other value stores "OFF" and switches it off. Returns the stored value.
 // Any other name is "Unexpected entry access %d in vrgCpuSpc".
 const std::string& vrgCpuSpc(const char* variable, std::string& value);

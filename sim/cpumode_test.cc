@@ -44,9 +44,10 @@ TEST(CpuMode, CpuSpecialVariables) {
   EXPECT_EQ(on, "ON");
   std::string other = "yes";
   EXPECT_EQ(vrgCpuSpc("$mcs51", other), "OFF");
+  // A description's name keeps its case.
   std::string dsc = "my251x";
-  EXPECT_EQ(vrgCpuSpc("$dsc", dsc), "MY251X");
-  EXPECT_STREQ(GetRes("cpu_type"), "MY251X");
+  EXPECT_EQ(vrgCpuSpc("$dsc", dsc), "my251x");
+  EXPECT_STREQ(GetRes("cpu_type"), "my251x");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -228,23 +229,46 @@ void DescriptionMessage(int level, const char* context, const char* text) {
 }  // namespace
 
 void ee_load_description(int announce) {
-  if (vEe.description_loaded) {
-    eel_free_model();
-    vEe.description_loaded = false;
-  }
+  // What a failed load left behind goes too, or the next load adds to it.
+  eel_free_model();
+  vEe.description_loaded = false;
   if (!*GetRes("cpu_type")) DefineRes("cpu_type", "251");
+  std::string cpu = GetRes("cpu_type");
   char name[16];
-  std::snprintf(name, sizeof name, "%.8s.dsc", GetRes("cpu_type"));
-  int result = eel_load_description(name, DescriptionMessage, nullptr);
+  std::snprintf(name, sizeof name, "%.8s.dsc", cpu.c_str());
+  // The description found first is read again from where it was found,
+  // whichever directory a program load has moved to since.
+  auto found = vEe.description_paths.find(cpu);
+  bool again = found != vEe.description_paths.end();
+  int result = eel_load_description(again ? found->second.c_str() : name, DescriptionMessage, nullptr);
   switch (result) {
     case 0:
       vEe.description_loaded = true;
+      if (!again) {
+        std::error_code error;
+        vEe.description_paths[cpu] = std::filesystem::absolute(eel_dsc_file_name(), error).string();
+      }
+      // A name that loads is the one the settings file keeps.
+      DefineRes("cpu_type", cpu.c_str());
       if (announce) MsgPrintf("Using description file '%s'\n", eel_dsc_file_name());
       break;
     // The user error ends the line itself.
     case 2: ReportError("Cannot open description file '%s'", name);
     case 3: ReportError("Not enough memory");
     default: ReportError("Incorrect description file '%s'", name);
+  }
+}
+
+void ee_select_description(const std::string& cpu) {
+  std::string before = GetRes("cpu_type");
+  DefineResForRun("cpu_type", cpu.c_str());
+  if (!vEe.initialised) return;
+  try {
+    ee_load_description(0);
+  } catch (const UserError&) {
+    DefineResForRun("cpu_type", before.c_str());
+    ee_load_description(0);
+    throw;
   }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Set-up and tear-down. ee_init builds the simulator with its memory map
 // from the description (loaded first when it is not yet); ee_reinit does
@@ -14,6 +15,10 @@
 void ee_init();
 void ee_reinit();
 void ee_load_description(int announce);
+// Makes `cpu` the description for this run (the setting cpu_type). Once the
+// target is set up it is loaded at once: a description that does not load
+// is the load's user error, and the one before stays.
+void ee_select_description(const std::string& cpu);
 void ee_exit();
 void ee_disconnect();
 // The description of the target and its memory map for the 'I' command.

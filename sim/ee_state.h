@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "sim/sim_mem.h"
@@ -19,6 +21,8 @@ struct EeState {
   sim_state* sim = nullptr;
   bool initialised = false;  // ee_init has set the target up once
   bool description_loaded = false;
+  // Where each cpu_type's description was found, as absolute paths.
+  std::map<std::string, std::string> description_paths;
   bool downloaded = false;
   bool mcs51 = false;  // $mcs51 is "ON"
   std::vector<uint32_t> trace;
