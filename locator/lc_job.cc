@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "locator/lc_err.h"
 #include "platform/signals.h"
 
@@ -26,7 +28,11 @@ void close_stream(FILE*& f) {
   f = nullptr;
 }
 
+// Only a plain file is the run's own to remove: an output named
+// /dev/full or a link stays as it was.
 void remove_file(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   report(lcm::V005, name.c_str());
   std::remove(name.c_str());
 }
@@ -50,6 +56,9 @@ void exit_locator() {
   if (lc.clean_up && lc.exit_code != 0) {
     if (map_open) remove_file(lc.map_name);
     if (output_open) remove_file(lc.output_name);
+  } else if (lc.exit_code == 2 && output_open) {
+    // A fatal error cut the output short: it must not pass for a whole one.
+    remove_file(lc.output_name);
   }
   if (lc.error_file && lc.messages && lc.messages != stdout) {
     bool empty = std::ftell(lc.messages) == 0;

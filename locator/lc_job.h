@@ -78,8 +78,9 @@ void lc_reset_job();
 // A copy of `text` owned by the job, stable until the next reset.
 char* lc_keep_text(std::string text);
 
-// Closes and removes files as the run's end requires, then throws LcExit
-// with the exit code. Never returns.
+// Closes and removes files as the run's end requires (under -e the outputs
+// of a run that failed; after a fatal error the output it was writing),
+// then throws LcExit with the exit code. Never returns.
 [[noreturn]] void exit_locator();
 
 // When SIGINT or SIGTERM arrived: a newline on standard output, "Abort !",

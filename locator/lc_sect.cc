@@ -624,8 +624,26 @@ void lc_assign_labels() {
 
 void lc_select_section(uint32_t index) { current = lc_section_of(index); }
 
+namespace {
+
+uint32_t copy_served(const LcSection* n) {
+  return (n->state & LC_SS_PER_PROCESS) && current_copy < n->copies ? current_copy : 0;
+}
+
+// Whether `maus` units from `at` lie inside the section: data past its end
+// would land on whatever the locator placed after it.
+bool inside(const LcSection* n, uint64_t at, uint64_t maus) {
+  uint64_t low = low_value(n, copy_served(n));
+  return at >= low && at - low <= n->size && maus <= n->size - (at - low);
+}
+
+}  // namespace
+
 void lc_set_counter(uint32_t index, uint64_t value) {
-  if (lc_section_of(index)) lc_var_set('P', index, number(value));
+  LcSection* n = lc_section_of(index);
+  if (!n) return;
+  if (placed(n) && !inside(n, value, 0)) object_malformed();
+  lc_var_set('P', index, number(value));
 }
 
 bool lc_item_address(uint64_t* address) {
@@ -638,8 +656,9 @@ void lc_write_data(const uint8_t* bytes, size_t length, uint64_t maus, int raw) 
   if (!current) return;
   uint64_t counter = value_or_zero(lc_var_value('P', current->index));
   if (placed(current) && length) {
+    if (!inside(current, counter, maus)) object_malformed();
     const LcSection* target = data_node(current);
-    uint32_t copy = (current->state & LC_SS_PER_PROCESS) ? current_copy : 0;
+    uint32_t copy = copy_served(current);
     uint64_t low = low_value(current, copy);
     int space_bits = lc_log2(static_cast<unsigned>(
         lc_cluster_space_mau(static_cast<const EE_LAYOUT*>(target->cluster))));
