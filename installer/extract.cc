@@ -1,8 +1,11 @@
 // @(#)extract.cc	0.2
 #include "installer/extract.h"
 
-#include <new>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <new>
 #include <string_view>
 
 #include "installer/archive/car_machine.h"
@@ -13,11 +16,33 @@ namespace {
 
 constexpr size_t kArchiveBuffer = 4096;
 
+// A file being extracted is written under a temporary name beside it and
+// takes its own name only when it is whole, so that a failed run leaves
+// neither a part of it nor a changed file of that name.
 struct Extraction {
   std::string prefix;       // the destination with its '/'
   const ExtractProgress* progress;
   std::string made;         // the last name made by the disk-form step
-  std::string written;      // the file open for writing, if any
+  std::string target;       // the name of the file being written
+  std::string temp;         // its temporary name while it is written
+
+  Extraction(std::string destination, const ExtractProgress* p) : prefix(std::move(destination)), progress(p) {}
+  Extraction(const Extraction&) = delete;
+  Extraction& operator=(const Extraction&) = delete;
+  ~Extraction() { discard(); }
+
+  void discard() {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    temp.clear();
+  }
+  // False when the file cannot take its name.
+  bool commit() {
+    if (temp.empty()) return true;
+    bool named = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (named) temp.clear();
+    discard();
+    return named;
+  }
 };
 
 Extraction& ctx(CarMachine& m) { return *static_cast<Extraction*>(m.context); }
@@ -51,12 +76,13 @@ void x_disk_form(CarMachine& m, const uint8_t* p, size_t len) {
   ctx(m).made = m.name;
 }
 
+// Closes the open file; the file being written takes its name, unless the
+// status tells of a failure, which removes it and ends the run.
 void x_close(CarMachine& m, const uint8_t* p, size_t len) {
   car_op_close(m, p, len);
-  std::string written = std::move(ctx(m).written);
-  ctx(m).written.clear();
+  if (m.status == 0 && !ctx(m).commit()) m.status = kCarOpenWriteFailed;
   if (m.status == 0) return;
-  if (!written.empty()) ::unlink(written.c_str());
+  ctx(m).discard();
   car_finish(m, m.status);
 }
 
@@ -72,16 +98,34 @@ void x_make_dir(CarMachine& m, const uint8_t* p, size_t len) {
   m.status = 0;
 }
 
-void x_open_write(CarMachine& m, const uint8_t* p, size_t len) {
+// Opening another file closes the open one as opcode 23 does.
+void close_open_file(CarMachine& m) {
+  if (m.open_state == kCarWriting) x_close(m, nullptr, 0);
+  car_close_file(m);
+}
+
+void x_open_write(CarMachine& m, const uint8_t*, size_t) {
   m.status = 0;
   require_made(m);
-  car_op_open_write(m, p, len);
-  if (m.status) car_finish(m, m.status);
-  ctx(m).written = m.name;
+  close_open_file(m);
+  if (!car_may_write_type(m.file_type)) car_finish(m, kCarBadType);
+  Extraction& x = ctx(m);
+  size_t slash = m.name.rfind('/') + 1;  // the prefix ends in '/'
+  std::string temp = m.name.substr(0, slash) + "." + m.name.substr(slash) + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) car_finish(m, kCarOpenWriteFailed);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);  // as a file created by its name
+  x.temp = temp;
+  x.target = m.name;
+  tf_adopt_write(m.file, fd, m.file_type);
+  m.open_state = kCarWriting;
 }
 
 void x_open_read(CarMachine& m, const uint8_t* p, size_t len) {
   require_made(m);
+  close_open_file(m);
   car_op_open_read(m, p, len);
 }
 
@@ -108,7 +152,7 @@ int result_of(uint8_t status, bool closed) {
 
 int Extract(const std::string& archive, const std::string& destination, const ExtractProgress& progress) {
   try {
-    Extraction x{destination, &progress, {}, {}};
+    Extraction x(destination, &progress);
     if (!x.prefix.ends_with('/')) x.prefix += '/';
     auto file = bf_create(kArchiveBuffer);
     if (!file) return -6;
@@ -130,8 +174,11 @@ int Extract(const std::string& archive, const std::string& destination, const Ex
       car_run(*m);
     } catch (const CarLeave&) {
     }
+    // The finish closed a file still open: it is whole when the run ended well.
+    uint8_t status = car_status(*m);
+    if (status == kCarOk && !x.commit()) status = kCarOpenWriteFailed;
     bool closed = bf_close(*file);
-    return result_of(car_status(*m), closed);
+    return result_of(status, closed);
   } catch (const std::bad_alloc&) {
     return -6;
   }

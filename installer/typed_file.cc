@@ -118,6 +118,14 @@ bool tf_open_write(TypedFile& f, const std::string& name, uint8_t type) {
   return true;
 }
 
+void tf_adopt_write(TypedFile& f, int fd, uint8_t type) {
+  tf_close(f);
+  f.fd = fd;
+  f.owns_fd = true;
+  f.error = 0;
+  f.type = type;
+}
+
 long tf_read(TypedFile& f, uint8_t* buf, size_t count) {
   if (f.fd < 0) return -1;
   long n;

@@ -46,6 +46,9 @@ bool tf_open_read(TypedFile& f, const std::string& name, uint8_t type);
 // Creates `name` (truncating it) for writing as `type`. False on failure.
 bool tf_open_write(TypedFile& f, const std::string& name, uint8_t type);
 
+// Takes over `fd`, a file just created for writing, as `type`.
+void tf_adopt_write(TypedFile& f, int fd, uint8_t type);
+
 // Up to `count` bytes (0 at end of file, -1 on error).
 long tf_read(TypedFile& f, uint8_t* buf, size_t count);
 

@@ -235,10 +235,12 @@ void car_op_remove(CarMachine& m, const uint8_t*, size_t) {
   if (is_stdout(m) || ::unlink(m.name.c_str()) != 0) m.status = kCarRemoveFailed;
 }
 
+bool car_may_write_type(uint8_t t) { return t >= 1 && t <= 12 && t != kTypeDirectory && t != kTypePlainFile; }
+
 void car_op_open_write(CarMachine& m, const uint8_t*, size_t) {
   car_close_file(m);
   uint8_t t = m.file_type;
-  if (t < 1 || t > 12 || t == kTypeDirectory || t == kTypePlainFile) {
+  if (!car_may_write_type(t)) {
     m.status = kCarBadType;
     return;
   }

@@ -29,6 +29,10 @@ void car_set_name(CarMachine& m, const uint8_t* payload, size_t len);
 // sets status 13.
 void car_close_file(CarMachine& m);
 
+// Whether a file of type `t` may be opened for writing (1..12, neither a
+// directory nor a plain file found by the existence test).
+bool car_may_write_type(uint8_t t);
+
 // Name conversions for file type `type`; nullopt when the name is too long
 // to convert.
 std::string car_archive_form(std::string_view name, uint8_t type);
