@@ -122,15 +122,9 @@ void ComputeInt(Op op, Se& r, int k, const Se& left, const Se& right) {
     case Op::kMod:
       if (vcSkipEval) break;
       if (b == 0) ReportError("Divide by zero");
-      if (op == Op::kDiv) {
-        v = a / b;
-        // The most negative value over -1: the quotient does not fit the
-        // kind, which the host's divide reports like a zero divisor.
-        if (IsSignedKind(k) && KindBits(k) > 8 && v == int64_t(1) << (KindBits(k) - 1))
-          ReportError("Divide by zero");
-      } else {
-        v = a % b;
-      }
+      // In 64 bits the most negative value over -1 fits; written back to
+      // the kind it wraps to itself, as the target's divide gives.
+      v = op == Op::kDiv ? a / b : a % b;
       break;
     case Op::kShl: v = Shift(k, a, right.bytes[0], true); break;
     case Op::kShr: v = Shift(k, a, right.bytes[0], false); break;

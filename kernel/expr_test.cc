@@ -120,8 +120,6 @@ TEST(Expr, Errors) {
       {"7//0", "Divide by zero\n"},
       {"7%0", "Divide by zero\n"},
       {"7.0//0.0", "Divide by zero\n"},
-      {"(-32767-1)//-1", "Divide by zero\n"},
-      {"(-2147483647L-1)//-1", "Divide by zero\n"},
       {"1.5&1", "Double not allowed in '&'\n"},
       {"(float)1.5%1", "Float not allowed in '%'\n"},
       {"1.5<<1", "Double not allowed in '<<'\n"},

@@ -10,8 +10,8 @@
 // byte of the converted count, 16-bit kinds shift modulo 32, 32-bit kinds
 // give 0 (or the sign) from 32 on; comparisons and logical operators give
 // 1 or 0 in the common type; && || ?: skip the operand C skips; division
-// truncates toward zero; a zero divisor, or a quotient that does not fit
-// (the most negative value over -1), is "Divide by zero".
+// truncates toward zero and a quotient that does not fit (the most negative
+// value over -1) wraps; a zero divisor is "Divide by zero".
 //
 // Usage: expr_oracle SEED CASES LINES_PER_CASE
 #include <cinttypes>
@@ -140,9 +140,7 @@ Value Binary(const std::string& op, Value a, Value b, bool skip) {
     if (skip) return Make(t, 0);
     if (y == 0) throw DivideByZero{};
     if (op == "%") return Make(t, x % y);
-    int64_t q = x / y;
-    if (Wrap(t, q) != q) throw DivideByZero{};
-    return Make(t, q);
+    return Make(t, x / y);
   }
   if (op == "<<" || op == ">>") {
     unsigned count = unsigned(uint64_t(y) & 0xff);
