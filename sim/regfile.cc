@@ -133,7 +133,13 @@ void ReadRegFile() {
   ee_load_description(0);
   const char* given = eel_reg_file_name();
   std::string name = given ? given : "";
-  FILE* f = name.empty() ? nullptr : OpenEtcFile(name.c_str(), "rb");
+  // The system's reason is shown only when the open set one.
+  errno = 0;
+  if (name.empty()) {
+    const char* dsc = eel_dsc_file_name();
+    ErrorBox("Description file '%s' names no register file (regsfr)", dsc ? dsc : "");
+  }
+  FILE* f = OpenEtcFile(name.c_str(), "rb");
   if (!f) ErrorBox(RegFileMessage(kRegFileOpen), name.c_str());
   errno = 0;
   RegTable table;
