@@ -1,6 +1,8 @@
 #include "kernel/output.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "kernel/cmdfiles.h"
 #include "program/process.h"
@@ -16,6 +18,20 @@ namespace {
 
 constexpr int kOutputBuffer = 502;
 
+// The text of one print, cut to the output buffer; a text that ends a line
+// still ends it when cut, so the next output starts a line of its own.
+void Format(char (&buffer)[kOutputBuffer], const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  if (n >= int(sizeof buffer)) {
+    std::string whole(size_t(n) + 1, '\0');
+    std::vsnprintf(whole.data(), whole.size(), format, copy);
+    if (whole[size_t(n) - 1] == '\n') buffer[sizeof buffer - 2] = '\n';
+  }
+  va_end(copy);
+}
+
 void CopyToOutputFile(const char* text) {
   if (vOutputFile.recording && vOutputFile.stream && !vfWindowOutput)
     std::fputs(text, vOutputFile.stream);
@@ -25,7 +41,7 @@ void CopyToOutputFile(const char* text) {
 
 void CmdVPrintf(const char* format, va_list args) {
   char buffer[kOutputBuffer];
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  Format(buffer, format, args);
   if (vfWindowMode) {
     if (!vfWindowOutput) FlushPartialLine();
     WriteWnText(vfWindowOutput ? vwnOutput : 0, buffer, 1);
@@ -48,7 +64,7 @@ void MsgPrintf(const char* format, ...) {
   char buffer[kOutputBuffer];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  Format(buffer, format, args);
   va_end(args);
   if (vfWindowMode)
     WriteWnText(0, buffer, 1);
