@@ -271,10 +271,10 @@ void ListMacros() {
   }
 }
 
-void SaveMacros(const char* file) {
+void SaveMacros(const char* file, bool ask) {
   if (!file || !*file) ReportError("'save' must have a filename; type 'help save' for more information");
   if (!Table().head) ReportError("No macros to save; file not created");
-  if (platform::file_exists(file) && !AskYesNo("That file exists; do you wish to overwrite it? ")) return;
+  if (ask && platform::file_exists(file) && !AskYesNo("That file exists; do you wish to overwrite it? ")) return;
   FILE* f = std::fopen(file, "w");
   if (!f) ReportError("Can't open file '%s'", file);
   for (MacroRec* m = Table().head; m; m = m->sorted_next) {

@@ -19,8 +19,9 @@ void UndefMacro(const char* name);
 void ClearMacros();
 void ShowMacro(const char* name);
 void ListMacros();
-// Writes the macro file; asks before overwriting an existing file.
-void SaveMacros(const char* file);
+// Writes the macro file; asks before overwriting an existing file unless
+// `ask` is false (the exit-time save of its own file).
+void SaveMacros(const char* file, bool ask = true);
 bool HaveMacros();
 
 // The fully expanded line; every failure is a user error prefixed

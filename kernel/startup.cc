@@ -420,9 +420,12 @@ int SaveOnExit(int save) {
         if (file.empty()) file = "autosav.mac";
         file = abspath(file);
         DefineRes("macro_file", file.c_str());
-        std::string line = "save " + QuoteFileName(file);
-        if (line.size() > 256) line.resize(256);
-        ExecUserLine(line.c_str());
+        // The file is the autosave's own: it is written without asking,
+        // and a failure (reported) still lets the settings be saved.
+        try {
+          SaveMacros(file.c_str(), false);
+        } catch (const UserError&) {
+        }
       }
       WriteResFile();
     } else if (startup_options_save) {
