@@ -2,9 +2,12 @@
 // whose modules do not exist yet refuse with the table's message.
 #include "program/commands.h"
 
+#include <cstring>
+
 #include "kernel/dispatch.h"
 #include "kernel/error.h"
 #include "kernel/output.h"
+#include "program/frames.h"
 #include "program/process.h"
 #include "program/symtab.h"
 #include "sim/target_addr.h"
@@ -17,7 +20,10 @@ void ListCommand(const CmdArg&) { NoSymbolsLoaded("l"); }
 void ListNextLine() { NoSymbolsLoaded("l"); }
 void MonitorCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void AssertCommand(const CmdArg&) { NoSymbolsLoaded("a"); }
-void FrameCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
+void FrameCommand(const char* word, const CmdArg& arg) {
+  if (std::strcmp(word, "u") == 0) NoSymbolsLoaded(word);
+  StackTrace(arg.given, arg.number, word[0] == 'T');
+}
 
 void BiasCommand(const CmdArg&) { SetAddrBias(CommandArgument().c_str()); }
 

@@ -60,6 +60,7 @@ struct Counts {
 struct TypeEntry {
   int32_t aux = -1;  // -1: not defined
   uint16_t params = 0;
+  uint32_t frame_flags = 0;  // an x type's first field
 };
 
 // A TY that names a type not yet defined.
@@ -418,8 +419,9 @@ void ReadType() {
       Dependent(index, 'Z', a, b, 0);
       break;
     case 'x': {
-      uint32_t skip, k = 0;
-      f.Number(&skip);
+      uint32_t skip, k = 0, flags = 0;
+      f.Number(&flags);
+      if (R.pass == 3 && index < R.types.size()) R.types[index].frame_flags = flags;
       f.Number(&skip);
       f.Number(&skip);
       f.Number(&a);
@@ -583,6 +585,9 @@ void BeginProcedure(int number) {
       d.start = start;
       d.isym = int32_t(b.isym);
       d.iline = 0;
+      uint32_t flags = type < R.types.size() ? R.types[type].frame_flags : 0;
+      d.frame = std::make_shared<FrameInfo>(FrameInfo{uint32_t(r.field[1].value), flags});
+      if (flags & kFrameLinkModel) vfFrameLinkModel = true;
       R.p->procs.push_back(d);
       b.ipd = long(R.p->procs.size() - 1);
       if (type >= kFirstUserType && type < R.types.size()) b.params = R.types[type].params;
@@ -978,6 +983,7 @@ void ieee_begin_pass(Process* p, int pass, const char* name, uint32_t start, uin
   for (int k = 1; k <= kBuiltinTypes; ++k) p->aux.push_back(uint32_t(kBuiltinBt[k]));
   p->cur_proc = -1;
   p->cur_sym = 2;
+  vfFrameLinkModel = false;
 }
 
 int ieee_read_pass(Process* p, int pass) {

@@ -7,6 +7,7 @@
 #include "kernel/error.h"
 #include "kernel/expr_fetch.h"
 #include "kernel/startup.h"
+#include "program/frames.h"
 #include "program/process.h"
 #include "program/specials.h"
 #include "program/symtab.h"
@@ -38,6 +39,11 @@ std::string SpecialText(const SpecialVar& v) {
 // The value of a numeric special variable now.
 void SpecialValue(SpecialVar& v) {
   if (v.name == "$LINE") v.value.Put(int32_t(CurProcess()->line));
+  if (v.name == "$result") {
+    const char* name = v.value.name;
+    v.value = ResultValue();
+    v.value.name = name;
+  }
   if (v.name == "$mixedasm") v.value.Put(int32_t(vfMixedAsm));
   if (v.name == "$autosrc") v.value.Put(int32_t(vfAutoSwitch));
   if (v.name == "$symbols") v.value.Put(int32_t(vfSymbolicAsm));
@@ -90,7 +96,29 @@ class Scope : public ExprScope {
     return true;
   }
 
-  bool HasCurrentProc() override { return CurProcess()->cur_proc >= 0; }
+  // Before the location is set, the stop's procedure is the current one.
+  bool HasCurrentProc() override {
+    const Process& p = *CurProcess();
+    return p.cur_proc >= 0 || (p.state && IpdFAddr(p.pc) >= 0);
+  }
+
+  bool FLocalFName(const char* name, Se& out) override {
+    StackFrame f;
+    return CurrentFrame(&f) && FrameLocal(f, name, out);
+  }
+
+  void LocalOfFrame(int32_t level, const char* name, Se& out) override {
+    StackFrame f = FrameAtLevel(level);
+    if (!FrameLocal(f, name, out)) ReportError("No such local: %s", name);
+  }
+
+  void LocalOfProc(const char* proc, const char* name, Se& out) override {
+    Se p = seNil;
+    if (!FProcFName(proc, p)) ReportError("Unknown name '%s'", proc);
+    StackFrame f;
+    if (!FrameOfProc(IpdFAddr(p.value), &f)) ReportError("Procedure \"%s\" is not active on the stack.", proc);
+    if (!FrameLocal(f, name, out)) ReportError("No such local: %s", name);
+  }
 
   bool FGlobalFName(const char* name, Se& out) override {
     return FindSymbol(1u << stGlobal, name, out, false) || FindSymbol(1u << stLabel, name, out, true);

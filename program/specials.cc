@@ -33,6 +33,7 @@ void InitSpecials() {
     v->read_only = true;
   }
   Add("$LINE")->read_only = true;
+  Add("$result")->read_only = true;
   for (const char* name : {"$mixedasm", "$autosrc", "$symbols"}) Add(name);
 }
 

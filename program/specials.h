@@ -1,6 +1,6 @@
 // The debugger's special variables, the `$` names of the command
 // language: the system ones ($FILE, $PROCEDURE, $LINE, $mixedasm,
-// $autosrc, $symbols), the CPU ones ($dsc, $mcs51, see sim/cpumode.h) and
+// $autosrc, $symbols, $result), the CPU ones ($dsc, $mcs51, see sim/cpumode.h) and
 // the user's, created on first use up to init_special_max of them. Each
 // keeps its own value record; text-valued ones keep their text.
 #pragma once

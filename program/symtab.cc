@@ -312,6 +312,28 @@ long IlineFAddr(uint32_t addr) { return LineFAddr(addr).iline; }
 
 long IfdLineFAddr(uint32_t addr) { return IfdFAddr(addr) < 0 ? 0 : LineFAddr(addr).iline; }
 
+uint32_t EntryAddrFIpd(long ipd) {
+  const Process& p = P();
+  if (ipd < 0 || ipd >= p.procedure_count) return kNoAddr;
+  const ProcDesc& d = p.procs[size_t(ipd)];
+  if (d.iline <= 0 || size_t(d.iline) >= p.lines.size()) return kNoAddr;
+  return d.start + p.lines[size_t(d.iline)].offset;
+}
+
+uint32_t FrameSizeFAddr(uint32_t addr) {
+  long ipd = IpdFAddr(addr);
+  if (ipd < 0) return 0;
+  const ProcDesc& d = P().procs[size_t(ipd)];
+  return d.frame && addr != d.start ? d.frame->size : 0;
+}
+
+uint32_t FrameFlagsFIpd(long ipd) {
+  const Process& p = P();
+  if (ipd < 0 || ipd >= p.procedure_count) return 0;
+  const ProcDesc& d = p.procs[size_t(ipd)];
+  return d.frame ? d.frame->flags : 0;
+}
+
 uint32_t EndFIpd(long ipd) {
   const Process& p = P();
   if (ipd < 0 || ipd >= p.procedure_count || p.procs[size_t(ipd)].iline <= 0)

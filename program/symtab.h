@@ -13,7 +13,6 @@
 #include <vector>
 
 struct SourceText;  // the indexed source of a file
-struct FrameInfo;   // what the stack-frame module keeps per procedure
 
 constexpr uint32_t kNoAddr = 0xFFFFFFFF;
 
@@ -30,6 +29,14 @@ struct FileDesc {
   std::vector<uint32_t> line_index;     // file offset of each source line
   uint16_t flags = 0;                   // bit 0 source checked, bit 1 substitute in use
 };
+
+// What a procedure's block and type say of its stack frame: the bytes it
+// keeps on the stack beyond the return address, and the flags of its type.
+struct FrameInfo {
+  uint32_t size = 0;
+  uint32_t flags = 0;
+};
+enum : uint32_t { kFrameInterrupt = 0x80, kFrameLinkModel = 0x100 };
 
 // A procedure (index ipd), ordered by start address.
 struct ProcDesc {
@@ -129,6 +136,14 @@ long IlineFAddr(uint32_t addr);
 long IfdLineFAddr(uint32_t addr);
 // The first line record and the end (exclusive) of a procedure's lines.
 void LineRangeFIpd(long ipd, long* first, long* end);
+// The entry of a procedure: the address of its first line record, all
+// ones without lines.
+uint32_t EntryAddrFIpd(long ipd);
+// The frame size of the procedure that holds a code address: 0 outside
+// procedures, at a procedure's first address and when it is unknown.
+uint32_t FrameSizeFAddr(uint32_t addr);
+// The frame flags of a procedure (0 when unknown or ipd is -1).
+uint32_t FrameFlagsFIpd(long ipd);
 // The last address of a procedure; "No symbols - unable to determine
 // end-of-procedure" without line data.
 uint32_t EndFIpd(long ipd);

@@ -6,6 +6,8 @@
 #include "kernel/ctype.h"
 #include "kernel/output.h"
 #include "program/process.h"
+#include "program/symtab.h"
+#include "sim/cpumode.h"
 #include "sim/ee.h"
 #include "sim/regfile.h"
 #include "sim/target_addr.h"
@@ -195,5 +197,52 @@ uint32_t RegAddr(int n) {
 }
 
 uint32_t BreakAddrFAddr(uint32_t addr) { return addr; }
+
+uint32_t EntryAddrFAddr(uint32_t addr) {
+  long ipd = IpdFAddr(addr);
+  uint32_t entry = ipd < 0 ? kNoAddr : EntryAddrFIpd(ipd);
+  return entry == kNoAddr ? addr : entry;
+}
+
+namespace {
+
+// The walk's stack value; restarted from the stop by UnwindReset.
+uint32_t vWalkStack = 0;
+bool vWalkStarted = false;
+
+// A frame at or below the stack begin is the bottom one: the stack value
+// less the frame kept by the procedure at code is the stack pointer at its
+// entry (the frame link under the frame-link model, which grows down).
+bool AtBottom(uint32_t stack, uint32_t code) {
+  const Process& p = *CurProcess();
+  if (p.stack_begin == kNoAddr) return true;
+  uint32_t limit = p.stack_begin & kAddrOffsetMask;
+  if (vfFrameLinkModel) return (stack & kAddrOffsetMask) >= limit;
+  return ((stack - FrameSizeFAddr(code)) & kAddrOffsetMask) <= limit;
+}
+
+}  // namespace
+
+void UnwindReset() { vWalkStarted = false; }
+
+int UnwindFrame(uint32_t* stack, uint32_t* stack_copy, uint32_t* code) {
+  const Process& p = *CurProcess();
+  if (!vWalkStarted) {
+    vWalkStack = vfFrameLinkModel ? p.frame : p.stack;
+    vWalkStarted = true;
+  }
+  if (AtBottom(vWalkStack, *code)) {
+    *stack = 0;
+    return 0;
+  }
+  uint32_t base = vfFrameLinkModel ? vWalkStack : vWalkStack - FrameSizeFAddr(*code);
+  uint32_t ret = StackWordFAddr(base);
+  uint32_t flags = FrameFlagsFIpd(IpdFAddr(*code));
+  vWalkStack = vfFrameLinkModel ? LinFAddr(AddrFSpace(kSpaceXdat, ee_read_word(vWalkStack))) : base - 2;
+  *stack = *stack_copy = vWalkStack;
+  *code = ret;
+  if (AtBottom(vWalkStack, ret)) *stack = 0;
+  return flags & kFrameInterrupt ? 2 : 0;
+}
 
 void RegVarHook(int, int, int, int) {}

@@ -66,5 +66,24 @@ uint32_t RegAddr(int n);
 
 // Target adjustment of a procedure-entry breakpoint address: none here.
 uint32_t BreakAddrFAddr(uint32_t addr);
+// Where a breakpoint at a procedure goes: the entry (first line) of the
+// procedure that holds addr; addr itself outside procedures with lines.
+uint32_t EntryAddrFAddr(uint32_t addr);
+
+// One step of a stack walk: from the frame at *code to its caller. The
+// frame's base (the stack pointer at its procedure's entry) is its stack
+// value less the procedure's frame size; the return address lies there and
+// the caller's stack value is base - 2. Under the frame-link model the
+// stack value is the frame link, the next one the xdat word it points at.
+// *code becomes the return address, *stack and *stack_copy the caller's
+// stack value; *stack is 0 when the caller is the bottom frame, or when
+// there is no caller at all (*code unchanged then). Returns 2 when the
+// frame left belongs to an interrupt routine, else 0. A walk starts at the
+// stop (the current pc, stack and frame values) after UnwindReset: in a
+// recursion a return address can equal the pc, so the code address cannot
+// tell a new walk.
+void UnwindReset();
+int UnwindFrame(uint32_t* stack, uint32_t* stack_copy, uint32_t* code);
+
 // Called by the relocation of a register-class local: nothing to do here.
 void RegVarHook(int a, int b, int c, int d);

@@ -199,7 +199,7 @@ class Writer {
         }
         break;
       case 'x':
-        number(0), number(0), number(0), number(t.to), number(int64_t(t.params.size()));
+        number(t.flags), number(0), number(0), number(t.to), number(int64_t(t.params.size()));
         for (uint32_t p : t.params) number(p);
         number(0);
         break;

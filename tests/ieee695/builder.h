@@ -35,6 +35,7 @@ struct Type {
   bool is_signed = false;    // g
   std::vector<Member> members;      // S, U, N
   std::vector<uint32_t> params;     // x
+  uint32_t flags = 0;               // x: frame flags (0x80 interrupt, 0x100 frame links)
 };
 
 struct Var {

@@ -15,7 +15,9 @@
 //   file NAME
 //   global|static NAME TYPE ADDR      file scope, or a static local
 //   const NAME TYPE VALUE
-//   proc NAME START LAST [frame N] [type TYPE] [static]
+//   proc NAME START LAST [frame N] [type TYPE] [flags N] [static]
+//                                     flags: the frame flags of its function
+//                                     type (a copy of TYPE, else int ())
 //   param|local NAME TYPE OFFSET      automatic variables (params first)
 //   register NAME TYPE REG
 //   block START LAST                  a nested block
@@ -158,7 +160,7 @@ struct Parser {
     if (!file) return fail("proc outside a file");
     if (proc) return fail("proc inside a proc");
     Proc pr;
-    int64_t a, b;
+    int64_t a, b, flags = -1;
     if (!need(4) || !number(2, a) || !number(3, b)) return false;
     pr.name = w[1];
     pr.start = uint32_t(a);
@@ -172,9 +174,20 @@ struct Parser {
         pr.frame = uint32_t(n);
       } else if (w[i] == "type") {
         if (!type(++i, pr.type)) return false;
+      } else if (w[i] == "flags") {
+        if (!number(++i, flags)) return false;
       } else {
         return fail("unknown word '" + w[i] + "'");
       }
+    }
+    if (flags >= 0) {
+      Type t;
+      t.letter = 'x';
+      size_t at = pr.type - T_USER;
+      if (pr.type >= T_USER && at < p.types.size() && p.types[at].letter == 'x') t = p.types[at];
+      t.flags = uint32_t(flags);
+      pr.type = p.add_type(t);
+      last_type = nullptr;  // the table may have moved
     }
     file->procs.push_back(pr);
     proc = &file->procs.back();
