@@ -343,6 +343,20 @@ uint32_t EndFIpd(long ipd) {
   return p.syms[size_t(end)].value + p.bias;
 }
 
+const char* NameFAddr(uint32_t addr) {
+  const Process& p = P();
+  const auto& t = p.procs;
+  long n = std::min(p.procedure_count, long(t.size()));
+  auto at = std::lower_bound(t.begin(), t.begin() + n, addr,
+                             [](const ProcDesc& d, uint32_t a) { return d.start < a; });
+  if (at != t.begin() + n && at->start == addr) return NameFSym(at->isym);
+  for (const Symbol& s : p.syms) {
+    if (s.st() == stLabel && s.value + p.bias == addr) return s.name;
+    if (s.st() == stGlobal && s.sc() != scAuto && s.sc() != scRegister && s.value == addr) return s.name;
+  }
+  return nullptr;
+}
+
 void RangeFAddr(uint32_t addr, uint32_t* start, uint32_t* end) {
   long ifd = IfdFAddr(addr);
   *start = *end = kNoAddr;

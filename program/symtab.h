@@ -147,6 +147,9 @@ uint32_t FrameFlagsFIpd(long ipd);
 // The last address of a procedure; "No symbols - unable to determine
 // end-of-procedure" without line data.
 uint32_t EndFIpd(long ipd);
+// The name of a procedure, label or global at exactly that address
+// (procedures first; code addresses with the bias), null when none.
+const char* NameFAddr(uint32_t addr);
 // The file range [start, end) of an address; both kNoAddr outside.
 void RangeFAddr(uint32_t addr, uint32_t* start, uint32_t* end);
 // Modification time of a file, -1 when it cannot be read.

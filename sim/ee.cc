@@ -469,7 +469,12 @@ void ee_load_context() {
 
 void ee_show_registers() { RegDump(); }
 
-int ee_is_binary_mode() { return (ee_read_register(58) & 1) == 0 ? 1 : 0; }
+// The core's arrangement since its last reset; the configuration byte
+// only before the simulator exists.
+int ee_is_binary_mode() {
+  if (sim_state* s = EeSim()) return s->binary ? 1 : 0;
+  return (ee_read_register(58) & 1) == 0 ? 1 : 0;
+}
 
 void ee_set_mcs51(int on) {
   vEe.mcs51 = on != 0;

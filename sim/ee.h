@@ -49,6 +49,8 @@ uint32_t ee_read_register(int n);
 int ee_write_register(int n, uint32_t value);
 void ee_load_context();
 void ee_show_registers();
+// 1 when the core runs in binary mode, 0 in source mode (as its last
+// reset found the configuration byte).
 int ee_is_binary_mode();
 // MCS51 compatibility mode on or off (the $mcs51 switch): 8051 timing, no
 // A5-prefixed instructions, downloads into the top 64 KB; then a reset.
