@@ -48,9 +48,31 @@ long NumberAfterWord(const CmdArg& arg, bool* given) {
   return CurConstant().value;
 }
 
-void ShowValue(const Se& value) {
-  PrintValue(value, nullptr, true, true, 0);
-  CmdPrintf("\n");
+// '/', '?', '@' and '^' with an expression before them show it in a format
+// (its contents, its items' addresses for '?'); '@' and '^' alone show the
+// items after and before the last display. '/' and '?' alone search.
+int CmdDisplay(const char* word, const CmdArg& arg) {
+  bool addresses = word[0] == '?';
+  if (!arg.given && (word[0] == '/' || addresses)) {
+    SourceCommand(word, arg);
+    return 0;
+  }
+  bool format_given = HasArguments();
+  ParseFormat(vCurFormat);
+  if (arg.given) {
+    ShowDisplay(arg.value, vCurFormat, !addresses);
+    vRepeatState = kRepeatDisplay;
+    return 0;
+  }
+  int direction = word[0] == '^' ? -1 : 1;
+  vRepeatState = direction < 0 ? kRepeatDisplayBack : kRepeatDisplay;
+  if (!ContinueDisplay(direction, format_given ? &vCurFormat : nullptr))
+    CmdPrintf("Nothing displayed yet\n");
+  return 0;
+}
+
+bool IsDisplayToken(int token) {
+  return token == TK_SLASH || token == TK_QUEST || token == TK_AT || token == TK_CARET;
 }
 
 // The end of the text of a command or group: the first '}' that closes no
@@ -300,10 +322,10 @@ const CmdEntry vrgCmd[] = {
     {">&", 4, CmdCopyFile},
     {"-", 6, CmdNothing},
     {"+", 6, CmdNothing},
-    {"@", 0, CmdSource},
-    {"?", 8, CmdSource},
-    {"/", 8, CmdSource},
-    {"^", 0, CmdSource},
+    {"@", 0, CmdDisplay},
+    {"?", 8, CmdDisplay},
+    {"/", 8, CmdDisplay},
+    {"^", 0, CmdDisplay},
     {"!", 0, CmdShell},
     {"~", 0, CmdRepeat},
     {";", 0, CmdNothing},
@@ -417,6 +439,10 @@ int CmdRepeat(const char*, const CmdArg&) {
       FindCommand(word)->handler(word, CmdArg{});
       break;
     }
+    case kRepeatDisplay:
+    case kRepeatDisplayBack:
+      ContinueDisplay(vRepeatState == kRepeatDisplay ? 1 : -1, nullptr);
+      break;
     case kRepeatSearch:
       RepeatSearch();
       break;
@@ -447,12 +473,13 @@ int DoCommand() {
   if (found == 0) {
     EvalExpression(arg.value);
     if (AtCommandEnd(CurToken().token)) {
-      ShowValue(arg.value);
+      ShowDisplay(arg.value, vCurFormat, true);
       vRepeatState = kRepeatDisplay;
       return 0;
     }
     arg.given = !IsBlankValue(arg.value);
-    arg.number = arg.given ? SeToLong(arg.value) : 0;
+    // The display commands show the value itself.
+    if (arg.given && !IsDisplayToken(CurToken().token)) arg.number = SeToLong(arg.value);
     found = LookupCommand();
     if (found == 0) ReportError("Unknown name '%s'", CurToken().text);
   }

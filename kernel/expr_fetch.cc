@@ -91,13 +91,6 @@ uint32_t ReadRegister(const Se& x, int size, uint8_t* out) {
   return v;
 }
 
-// A pointer in the target is an offset of 1 byte (pdat, idat) or 2.
-int StoredPtrSize(const Se& ptr) {
-  int pq = GetPq(ptr, 0);
-  return pq == pqPdat || pq == pqIdat ? vrgTargetTypeSize[ttShortPtr]
-                                      : vrgTargetTypeSize[ttLongPtr];
-}
-
 bool IsDouble(const Se& x) {
   return TqDepth(x) == 0 && (x.bt() == btDouble || x.bt() == btDouble2);
 }
@@ -124,6 +117,12 @@ void WriteObject(const Se& x, uint32_t addr, const Se& y, int size) {
 }
 
 }  // namespace
+
+int StoredPtrSize(const Se& ptr) {
+  int pq = GetPq(ptr, 0);
+  return pq == pqPdat || pq == pqIdat ? vrgTargetTypeSize[ttShortPtr]
+                                      : vrgTargetTypeSize[ttLongPtr];
+}
 
 void FetchValue(uint8_t out[8], Se& x) {
   bool array = false, ptr = false, proc = false;

@@ -20,6 +20,9 @@ void WriteTargetValue(uint32_t addr, const uint8_t* in, int size);
 uint32_t BitExtract(uint32_t word, int shift, int width);
 uint32_t BitInsert(uint32_t word, int shift, int width, uint32_t value);
 
+// The bytes a pointer takes in target memory: 1 for pdat and idat, else 2.
+int StoredPtrSize(const Se& ptr);
+
 // Loads the value bytes of x by its storage class and type and copies them
 // to out.
 void FetchValue(uint8_t out[8], Se& x);

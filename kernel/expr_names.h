@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/value.h"
 
@@ -37,7 +38,19 @@ class ExprScope {
   // The value of member name of the enum type of enum_type; its tag (""
   // when anonymous) for the message.
   virtual bool FEnumMember(const Se& enum_type, const char* name, int32_t& value) { return false; }
+  // The tag of a struct, union or enum type ("" when anonymous).
   virtual const char* EnumTag(const Se& enum_type) { return ""; }
+  // The members of the struct or union agg in declaration order, each with
+  // its address (AddFieldOffset applied); empty without type information.
+  virtual std::vector<Se> Members(const Se& agg) { return {}; }
+  // The name of the first member of the enum type whose value is value (""
+  // for an unnamed one); null when none has it.
+  virtual const char* EnumName(const Se& enum_type, int32_t value) { return nullptr; }
+  // The procedure that holds a code address: its name and its parameters;
+  // false when none does.
+  virtual bool ProcParams(uint32_t addr, const char** name, std::vector<Se>* params) {
+    return false;
+  }
   // The value bytes of a special variable (storage class 7), and the
   // store into one (its handler runs there).
   virtual void FetchSpecial(const Se& x, uint8_t out[8]);
