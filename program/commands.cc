@@ -7,6 +7,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/error.h"
 #include "kernel/output.h"
+#include "program/assert.h"
 #include "program/frames.h"
 #include "program/process.h"
 #include "program/symtab.h"
@@ -19,7 +20,21 @@ void RepeatSearch() { NoSymbolsLoaded("/"); }
 void ListCommand(const CmdArg&) { NoSymbolsLoaded("l"); }
 void ListNextLine() { NoSymbolsLoaded("l"); }
 void MonitorCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
-void AssertCommand(const CmdArg&) { NoSymbolsLoaded("a"); }
+// a TEXT defines an assertion, a alone lists them; n a a|d|s activates,
+// deletes or suspends assertion n.
+void AssertCommand(const CmdArg& arg) {
+  std::string text = CommandArgument();
+  if (!arg.given) {
+    if (text.empty())
+      ListAssertions();
+    else
+      AddAssertion(text);
+    return;
+  }
+  uint16_t state = text == "a" ? kAssertActive : text == "d" ? kAssertDelete : kAssertSuspended;
+  if (text != "a" && text != "d" && text != "s") ReportError("Invalid assertion maintenance command");
+  SetAssertionState(arg.number, state);
+}
 void FrameCommand(const char* word, const CmdArg& arg) {
   if (std::strcmp(word, "u") == 0) NoSymbolsLoaded(word);
   StackTrace(arg.given, arg.number, word[0] == 'T');

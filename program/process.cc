@@ -88,6 +88,7 @@ void FinishTables(Process* p) {
 
 void InitProcess(Process* p) {
   *p = Process{};
+  InitAssertions(p->assertions);
   FileDesc f0;
   p->files.push_back(f0);
   p->syms.assign(1, Symbol{});
@@ -113,6 +114,7 @@ void FreeSymbols(Process* p) {
 
 void ReleaseProcess(Process* p) {
   CloseAbsFile(p);
+  FreeAssertions(p->assertions);
   FreeSymbols(p);
   InitProcess(p);
 }

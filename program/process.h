@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "program/assert.h"
 #include "program/symtab.h"
 
 // What the file says of its target.
@@ -65,6 +66,8 @@ struct Process {
   uint32_t cur_addr = kNoAddr;  // the current location's address
   long first_code_file = -1;  // first and last file that have procedures
   long last_code_file = -1;
+
+  AssertTable assertions;
 
   uint32_t end_of_data = kNoAddr;  // _end_
   uint32_t heap_begin = kNoAddr;
