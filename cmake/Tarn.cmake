@@ -47,3 +47,28 @@ function(tarn_add_e2e file)
     COMMAND e2e_runner --bin ${CMAKE_BINARY_DIR}/bin --src ${CMAKE_SOURCE_DIR} ${file})
   set_tests_properties(e2e.${group}.${stem} PROPERTIES LABELS e2e TIMEOUT 900)
 endfunction()
+
+# tarn_add_gui_test(NAME SOURCES file... [LIBS lib...])
+# A GoogleTest test of the GUI (label gui) on Qt's offscreen platform, with
+# the kit's test support and its main (ui/kit/testing.h). Screenshots go to
+# build/screens/.
+set(TARN_XDG_RUNTIME_DIR ${CMAKE_BINARY_DIR}/xdg-runtime)
+set(TARN_SCREEN_DIR ${CMAKE_BINARY_DIR}/screens)
+file(MAKE_DIRECTORY ${TARN_XDG_RUNTIME_DIR} ${TARN_SCREEN_DIR})
+file(CHMOD ${TARN_XDG_RUNTIME_DIR} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(TARN_GUI_TEST_ENV
+  QT_QPA_PLATFORM=offscreen
+  XDG_RUNTIME_DIR=${TARN_XDG_RUNTIME_DIR}
+  TARN_SCREEN_DIR=${TARN_SCREEN_DIR}
+  LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/ui/kit/lsan.supp:print_suppressions=0)
+function(tarn_add_gui_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tarn_kit_test)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    TARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TARN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 120 ENVIRONMENT "${TARN_GUI_TEST_ENV}")
+endfunction()

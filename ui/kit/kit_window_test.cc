@@ -1,0 +1,265 @@
+// Windows, dialogs, events as recovery points, timers and boxes of the kit.
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
+
+#include "kernel/error.h"
+#include "ui/kit/demo/demo_res.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/testing.h"
+
+namespace {
+
+using kit::test::Recorder;
+
+class KitWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::add_resources(demo::table()); }
+};
+
+// Waits until the window's first E_UPDATE has come.
+void settle(const Recorder& r) {
+  kit::test::wait_until([&] { return r.count(kit::E_UPDATE) > 0; });
+}
+
+TEST_F(KitWindow, ANewWindowGetsCreateSizeUpdateAndDestroyLast) {
+  Recorder r;
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());
+  ASSERT_NE(win, kit::kNoWindow);
+  settle(r);
+  kit::Rect client = kit::win_client_rect(win);
+  kit::win_destroy(win);
+  kit::pump_events();
+  std::vector<kit::EventKind> kinds = r.kinds();
+  ASSERT_GE(kinds.size(), 4u);
+  EXPECT_EQ(kinds.front(), kit::E_CREATE);
+  auto size = std::find(kinds.begin(), kinds.end(), kit::E_SIZE);
+  auto update = std::find(kinds.begin(), kinds.end(), kit::E_UPDATE);
+  ASSERT_NE(size, kinds.end());
+  EXPECT_LT(size, update);
+  EXPECT_EQ(r.events()[update - kinds.begin()].rect, client);
+  EXPECT_EQ(r.events()[size - kinds.begin()].size.width, client.width());
+  EXPECT_EQ(kinds.back(), kit::E_DESTROY);
+  EXPECT_EQ(r.count(kit::E_DESTROY), 1);
+  EXPECT_FALSE(kit::win_alive(win));
+  EXPECT_EQ(kit::win_title(win), "");
+  kit::test::shot(kit::task_window(), "kit_window_created");
+}
+
+TEST_F(KitWindow, AHandlerDestroysItsOwnWindowAndGetsNothingAfter) {
+  Recorder r;
+  r.also([](kit::Window win, const kit::Event& ev) {
+    if (ev.kind != kit::E_USER) return;
+    kit::post_user_event(win, 2);
+    kit::win_destroy(win);
+    // The handle is dead while the handler still runs.
+    EXPECT_FALSE(kit::win_alive(win));
+    kit::win_set_title(win, "gone");
+    kit::pump_events();
+  });
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());
+  settle(r);
+  kit::send_user_event(win, 1);
+  QTest::qWait(50);
+  EXPECT_EQ(r.kinds().back(), kit::E_DESTROY);
+  EXPECT_EQ(r.count(kit::E_USER), 1);
+}
+
+TEST_F(KitWindow, AHandlerThatPumpsWhileItsWindowIsClosedRunsClean) {
+  Recorder r;
+  r.also([](kit::Window win, const kit::Event& ev) {
+    if (ev.kind == kit::E_CLOSE) kit::win_destroy(win);
+    if (ev.kind != kit::E_USER) return;
+    // The user closes the window while the handler waits for events.
+    QWidget* frame = kit::test::frame(win);
+    QTimer::singleShot(0, frame, [frame] { frame->close(); });
+    for (int i = 0; i < 5; ++i) {
+      kit::pump_events();
+      QTest::qWait(10);
+    }
+    kit::win_invalidate(win);
+    kit::draw_rect(win, {0, 0, 10, 10});
+  });
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());
+  settle(r);
+  r.clear();
+  kit::send_user_event(win, 1);
+  QTest::qWait(50);
+  EXPECT_EQ(r.kinds(), (std::vector<kit::EventKind>{kit::E_USER, kit::E_CLOSE, kit::E_DESTROY}));
+  EXPECT_FALSE(kit::win_alive(win));
+}
+
+TEST_F(KitWindow, AUserErrorEndsTheEventAndTheNextIsDelivered) {
+  Recorder r;
+  int after_throw = 0;
+  r.also([&](kit::Window, const kit::Event& ev) {
+    if (ev.kind != kit::E_USER) return;
+    if (ev.user.id == 1) throw UserError();
+    if (ev.user.id == 2) throw std::bad_alloc();
+    ++after_throw;
+  });
+  kit::test::answer("Out of memory", "OK");
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());
+  kit::send_user_event(win, 1);
+  kit::send_user_event(win, 3);
+  kit::send_user_event(win, 2);
+  kit::send_user_event(win, 3);
+  EXPECT_EQ(after_throw, 2);
+  EXPECT_EQ(kit::test::log(), (std::vector<std::string>{"error: Out of memory"}));
+  EXPECT_TRUE(kit::win_alive(win));
+}
+
+TEST_F(KitWindow, AnyOtherExceptionEndsTheProgramThroughTheFatalBox) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        kit::test::answer("broken invariant", "OK");
+        kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, [](kit::Window, const kit::Event& ev) {
+          if (ev.kind == kit::E_USER) throw std::runtime_error("broken invariant");
+        });
+        kit::send_user_event(win, 1);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(1), "broken invariant");
+}
+
+TEST_F(KitWindow, ATimerTicksUntilDestroyedNeverAfter) {
+  Recorder r;
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());
+  int timer = kit::timer_create(win, 100);
+  ASSERT_NE(timer, 0);
+  ASSERT_TRUE(kit::test::wait_until([&] { return r.count(kit::E_TIMER) >= 3; }));
+  kit::timer_destroy(timer);
+  int ticks = r.count(kit::E_TIMER);
+  QTest::qWait(350);
+  EXPECT_EQ(r.count(kit::E_TIMER), ticks);
+  for (const kit::Event& e : r.events())
+    if (e.kind == kit::E_TIMER) EXPECT_EQ(e.timer_id, timer);
+  // A masked timer event is not delivered; the window's timers die with it.
+  int second = kit::timer_create(win, 20);
+  kit::win_set_event_mask(win, kit::kAllEvents & ~kit::event_bit(kit::E_TIMER));
+  QTest::qWait(100);
+  EXPECT_EQ(r.count(kit::E_TIMER), ticks);
+  kit::win_set_event_mask(win, kit::kAllEvents);
+  kit::win_destroy(win);
+  QTest::qWait(100);
+  EXPECT_EQ(r.count(kit::E_TIMER), ticks);
+  kit::timer_destroy(second);
+}
+
+TEST_F(KitWindow, AskGivesTheNumberOfTheButtonAnswered) {
+  kit::test::answer("Do you really want to exit?", "Exit");
+  EXPECT_EQ(kit::post_ask("Cancel", "Exit", "Busy executing. Do you really want to exit?"), 2);
+  kit::test::answer("Keep going?", "Cancel");
+  EXPECT_EQ(kit::post_ask("Cancel", "Exit", "Keep going?"), 1);
+  kit::beep();
+  EXPECT_EQ(kit::test::log(), (std::vector<std::string>{"ask: Busy executing. Do you really want to exit?",
+                                                        "ask: Keep going?", "beep"}));
+}
+
+TEST_F(KitWindow, AnUnansweredBoxFailsTheTestWithItsText) {
+  EXPECT_NONFATAL_FAILURE(kit::post_note("Nobody answers this note"), "Nobody answers this note");
+  EXPECT_NONFATAL_FAILURE(kit::post_ask("Yes", "No", "Nobody answers this question"), "Nobody answers this question");
+}
+
+struct DialogRequest {
+  std::string name;
+  bool ok = false;
+  std::vector<std::string> trace;
+};
+
+void dialog_handler(kit::Window win, const kit::Event& ev) {
+  auto* req = static_cast<DialogRequest*>(kit::win_data(win));
+  if (ev.kind == kit::E_CREATE) kit::ctl_set_text(win, demo::kName, req->name);
+  if (ev.kind == kit::E_CLOSE) kit::win_destroy(win);
+  if (ev.kind != kit::E_CONTROL) return;
+  switch (ev.ctl.id) {
+    case demo::kOk:
+      req->name = kit::ctl_text(win, demo::kName);
+      req->ok = true;
+      req->trace.push_back("OK clicked");
+      kit::win_destroy(win);
+      break;
+    case demo::kCancel:
+      kit::win_destroy(win);
+      break;
+    case demo::kCheck:
+      kit::ctl_check(win, demo::kCheck, !kit::ctl_checked(win, demo::kCheck));
+      break;
+    case demo::kRadioA:
+    case demo::kRadioB:
+      kit::ctl_check_radio(win, ev.ctl.id, {demo::kRadioA, demo::kRadioB});
+      break;
+    default:
+      break;
+  }
+}
+
+TEST_F(KitWindow, AModalDialogReturnsOnlyAfterItsOkAModelessOneAtOnce) {
+  DialogRequest req;
+  req.name = "old";
+  bool checked = false, radio_b = false;
+  kit::test::answer_dialog(demo::kDialog, [&](kit::Window dlg) {
+    req.trace.push_back("responder");
+    EXPECT_EQ(kit::ctl_text(dlg, demo::kName), "old");
+    kit::test::click(dlg, demo::kCheck);
+    kit::test::click(dlg, demo::kRadioA);
+    kit::test::click(dlg, demo::kRadioB);
+    checked = kit::ctl_checked(dlg, demo::kCheck);
+    radio_b = kit::ctl_checked(dlg, demo::kRadioB) && !kit::ctl_checked(dlg, demo::kRadioA);
+    kit::test::shot(dlg, "kit_modal_dialog");
+    kit::ctl_set_text(dlg, demo::kName, "");
+    kit::test::type(dlg, demo::kName, "new name");
+    kit::test::click(dlg, demo::kOk);
+  });
+  kit::Window dlg = kit::dlg_create_res(kit::Modality::Modal, demo::kDialog, dialog_handler, &req);
+  req.trace.push_back("returned");
+  EXPECT_NE(dlg, kit::kNoWindow);
+  EXPECT_FALSE(kit::win_alive(dlg));
+  EXPECT_TRUE(req.ok);
+  EXPECT_EQ(req.name, "new name");
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(radio_b);
+  EXPECT_EQ(req.trace, (std::vector<std::string>{"responder", "OK clicked", "returned"}));
+
+  DialogRequest modeless;
+  kit::Window open = kit::dlg_create_res(kit::Modality::Modeless, demo::kDialog, dialog_handler, &modeless);
+  EXPECT_TRUE(kit::win_alive(open));
+  EXPECT_FALSE(modeless.ok);
+  kit::test::click(open, demo::kOk);
+  EXPECT_TRUE(modeless.ok);
+  EXPECT_FALSE(kit::win_alive(open));
+  EXPECT_EQ(kit::dlg_create_res(kit::Modality::Modal, demo::kWindow, dialog_handler), kit::kNoWindow);
+}
+
+TEST_F(KitWindow, AnUnansweredDialogFailsTheTestAndIsClosed) {
+  static DialogRequest req;
+  EXPECT_NONFATAL_FAILURE(kit::dlg_create_res(kit::Modality::Modal, demo::kDialog, dialog_handler, &req),
+                          "unanswered dialog 20 \"Demo Dialog\"");
+}
+
+TEST_F(KitWindow, GeometryTitleDataAndCursor) {
+  int datum = 5;
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, nullptr, &datum);
+  EXPECT_EQ(kit::win_data(win), &datum);
+  EXPECT_EQ(kit::win_resource(win), demo::kWindow);
+  kit::win_move(win, {20, 30, 220, 330});
+  EXPECT_EQ(kit::win_outer_rect(win), (kit::Rect{20, 30, 220, 330}));
+  kit::Rect client = kit::win_client_rect(win);
+  EXPECT_GT(client.width(), 250);
+  EXPECT_LT(client.width(), 300);
+  kit::win_set_title(win, "SIO Stream: 3");
+  EXPECT_EQ(kit::win_title(win), "SIO Stream: 3");
+  kit::win_set_cursor(win, kit::Cursor::Wait);
+  EXPECT_EQ(kit::test::log(), (std::vector<std::string>{"title: 10: SIO Stream: 3", "cursor: 10: wait"}));
+  kit::win_minimize(win);
+  EXPECT_TRUE(kit::win_minimized(win));
+  kit::win_restore_no_activate(win);
+  EXPECT_FALSE(kit::win_minimized(win));
+}
+
+}  // namespace
