@@ -7,7 +7,10 @@ dn
 /* The reset reads the configuration bytes at 0xFF0080: binary mode.     */
 rst
 C
-/* What _greet wrote to external data ("Hi"), and the call count.        */
+/* What _greet wrote to external data ("Hi"), the call count _count      */
+/* (data 0x30, the first byte above the register banks and the bit-      */
+/* addressable bytes) and the stack pointer (__lc_bs - 1, above _count). */
 xdat:0x100
 xdat:0x101
-data:0x64
+data:0x30
+$SP

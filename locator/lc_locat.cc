@@ -216,7 +216,23 @@ const char* node_name(const LcSection* n) { return n->name ? n->name : ""; }
 uint16_t last_priority_handled = 0;
 const EE_LAYOUT* last_cluster_handled = nullptr;
 
-void apply_gap_entries(const EE_LAYOUT* cluster, LcClusterData* cd, uint16_t priority) {
+// A fixed-address entry stands in the cluster's list before the section
+// it moves, as an empty reserved node, so that the proposal shows it.
+void note_fixed_entry(EE_SECTION* entry, LcClusterData* cd, LcSection* before) {
+  LcSection* node = lc_new_section_node(1);
+  node->name = lc_keep_name("<fixed>");
+  node->description = entry;
+  node->flags = LC_SF_RESERVED | LC_SF_QUIET;
+  node->state = LC_SS_DONE;
+  node->cluster = before->cluster;
+  LcSection** p = &cd->sections;
+  while (*p && *p != before) p = &(*p)->next_in_cluster;
+  node->next_in_cluster = *p;
+  *p = node;
+}
+
+void apply_gap_entries(LcSection* section, LcClusterData* cd, uint16_t priority) {
+  const EE_LAYOUT* cluster = static_cast<const EE_LAYOUT*>(section->cluster);
   if (cluster != last_cluster_handled) {
     last_cluster_handled = cluster;
     last_priority_handled = 0;
@@ -226,10 +242,12 @@ void apply_gap_entries(const EE_LAYOUT* cluster, LcClusterData* cd, uint16_t pri
     int kind = eel_sec_kind(s);
     int p = eel_sec_priority(s);
     if ((kind != 2 && kind != 3) || p <= last_priority_handled || p >= priority) continue;
-    if (kind == 3)
+    if (kind == 3) {
       cd->position = value_of(eel_sec_address(s));
-    else if (cd->position <= UINT64_MAX - value_of(eel_sec_length(s)))
+      note_fixed_entry(s, cd, section);
+    } else if (cd->position <= UINT64_MAX - value_of(eel_sec_length(s))) {
       cd->position += value_of(eel_sec_length(s));
+    }
   }
   last_priority_handled = priority;
 }
@@ -352,7 +370,7 @@ void lc_place_section(LcSection* node) {
     } else {
       uint64_t start = cd->base;
       if (priority != kNoPriority) {
-        apply_gap_entries(cluster, cd, priority);
+        apply_gap_entries(node, cd, priority);
         start = std::max(start, cd->position);
       }
       q.from = std::max(q.from, start);

@@ -67,15 +67,19 @@ void cluster_body(const EE_LAYOUT* cluster, const std::string& indent) {
     if (kind != 1 && kind != 3) continue;
     const auto* sec = static_cast<const EE_SECTION*>(n->description);
     open();
+    // A fixed address stands outside the addressing-mode groups: inside
+    // one it would be ordered with that group's sections when read again.
+    if (kind == 3) {
+      if (group) std::fprintf(out(), "%s\t}\n", I);
+      group = nullptr;
+      std::fprintf(out(), "%s\tfixed addr = 0x%lx;\n", I, hex(value_of(eel_sec_address(sec))));
+      continue;
+    }
     const EE_AMODE* mode = eel_sec_amode(sec);
     if (mode != group) {
       if (group) std::fprintf(out(), "%s\t}\n", I);
       std::fprintf(out(), "%s\tamode %s {\n", I, mode ? eel_amode_name(mode) : "");
       group = mode;
-    }
-    if (kind == 3) {
-      std::fprintf(out(), "%s\t\tfixed addr = 0x%lx;\n", I, hex(value_of(eel_sec_address(sec))));
-      continue;
     }
     if ((n->flags & LC_SF_RESERVED) || n->size == 0) continue;
     const char* name = n->name ? n->name : "";
