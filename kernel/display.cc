@@ -249,8 +249,11 @@ Layout Settle(const Se& value, const DisplayFormat* format, bool label, bool con
   }
   if (l.mode == dmNatural) l.mode = l.contents ? NaturalFormat(item) : dmAddress;
   int mode = l.mode;
+  // An array in a numeric or character mode shows its elements, as do its
+  // addresses.
+  if (!l.constant && TopIsArray(item) && (!l.contents || (mode >= dmDecimal && mode <= dmChar)))
+    PopTq(item);
   if (!l.constant && l.contents) {
-    if (mode >= dmDecimal && mode <= dmChar && TopIsArray(item)) PopTq(item);
     if (l.length_given && item.sc() != scHost && mode != dmStringPtr && mode != dmStringAt)
       Retype(item, l.length, mode);
     // A float in an integer mode shows as longs, two for an 8-byte double.

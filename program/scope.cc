@@ -171,14 +171,103 @@ class Scope : public ExprScope {
   }
 
   int32_t AuxTypeSize(const Se& se) override {
+    long block = TypeBlock(se);
+    return block ? int32_t(CurProcess()->syms[size_t(block)].value) : ExprScope::AuxTypeSize(se);
+  }
+
+  bool FFieldFName(const Se& agg, const char* name, Se& member) override {
+    for (const Se& m : Members(agg))
+      if (FSzEqual(m.name, name)) {
+        member = m;
+        return true;
+      }
+    return false;
+  }
+
+  std::vector<Se> Members(const Se& agg) override {
+    std::vector<Se> members;
+    long block = TypeBlock(agg);
+    if (!block || (agg.bt() != btStruct && agg.bt() != btUnion)) return members;
+    const Process& p = *CurProcess();
+    for (size_t i = size_t(block) + 1; i < p.syms.size() && p.syms[i].st() == stMember; ++i) {
+      Se m;
+      SeFSym(m, long(i), false);
+      AddFieldOffset(agg, m);
+      members.push_back(m);
+    }
+    return members;
+  }
+
+  bool FTypeFName(int bt, const char* tag, Se& out) override {
+    // A tagged type is its type word (the basic type alone) followed by
+    // its block symbol.
+    const Process& p = *CurProcess();
+    for (size_t i = 1; i + 1 < p.aux.size(); ++i) {
+      if (p.aux[i] != uint32_t(bt)) continue;
+      uint32_t block = p.aux[i + 1];
+      if (block == 0 || block >= p.syms.size() || p.syms[block].st() != stBlock) continue;
+      if (!FSzEqual(p.syms[block].name, tag)) continue;
+      out = seNil;
+      out.SetBt(bt);
+      out.aux = uint32_t(i);
+      return true;
+    }
+    return false;
+  }
+
+  bool FEnumMember(const Se& enum_type, const char* name, int32_t& value) override {
+    const Symbol* m = EnumMemberWhere(enum_type, [&](const Symbol& s) { return FSzEqual(s.name, name); });
+    if (m) value = int32_t(m->value);
+    return m != nullptr;
+  }
+
+  const char* EnumName(const Se& enum_type, int32_t value) override {
+    const Symbol* m = EnumMemberWhere(enum_type, [&](const Symbol& s) { return int32_t(s.value) == value; });
+    return m ? m->name : nullptr;
+  }
+
+  const char* EnumTag(const Se& type) override {
+    long block = TypeBlock(type);
+    return block ? CurProcess()->syms[size_t(block)].name : "";
+  }
+
+  bool ProcParams(uint32_t addr, const char** name, std::vector<Se>* params) override {
+    long ipd = IpdFAddr(addr);
+    if (ipd < 0) return false;
+    *name = NameFIpd(ipd);
+    long isym = PdFIpd(ipd).isym;
+    long end = EndSymFIsym(isym);
+    for (long i = isym + 1; i < end; ++i) {
+      if (SymFIsym(i).st() != stParam) continue;
+      Se param;
+      SeFSym(param, i, false);
+      params->push_back(param);
+    }
+    return true;
+  }
+
+ private:
+  // The block symbol of a struct, union or enum type: the aux record
+  // after its type word (0 when there is none).
+  static long TypeBlock(const Se& se) {
     const Process& p = *CurProcess();
     int bt = se.bt();
-    if (bt != btStruct && bt != btUnion && bt != btEnum) return ExprScope::AuxTypeSize(se);
     size_t at = size_t(se.aux) + 1;
-    if (se.aux == 0 || at >= p.aux.size()) return ExprScope::AuxTypeSize(se);
+    if ((bt != btStruct && bt != btUnion && bt != btEnum) || se.aux == 0 || at >= p.aux.size())
+      return 0;
     uint32_t block = p.aux[at];
-    if (block == 0 || block >= p.syms.size()) return ExprScope::AuxTypeSize(se);
-    return int32_t(p.syms[block].value);
+    if (block == 0 || block >= p.syms.size() || p.syms[block].st() != stBlock) return 0;
+    return long(block);
+  }
+
+  template <typename Match>
+  static const Symbol* EnumMemberWhere(const Se& enum_type, Match match) {
+    long block = TypeBlock(enum_type);
+    if (!block || enum_type.bt() != btEnum) return nullptr;
+    const Process& p = *CurProcess();
+    for (size_t i = size_t(block) + 1; i < p.syms.size() && p.syms[i].st() == stMember; ++i)
+      if (match(p.syms[i])) return &p.syms[i];
+    return nullptr;
   }
 };
 
@@ -221,6 +310,15 @@ void SeFSym(Se& se, long isym, bool bias) {
     case scRegister: se.SetSc(scRegister); break;
     case scAuto: se.SetSc(scFrame); break;
     default: se.SetSc(se.bitWidth && st == stMember ? scBit : scNil); break;
+  }
+}
+
+void AddFieldOffset(const Se& agg, Se& member) {
+  if (member.sc() == scBit) {
+    member.bitOffset = member.value;
+    member.value = agg.value;
+  } else {
+    member.value = agg.value + member.value;
   }
 }
 

@@ -12,6 +12,11 @@
 // Kinds 0, 8, 11, 13 and 16-63 are the fatal "Bad st in SeFSym (%d)".
 void SeFSym(Se& se, long isym, bool bias);
 
+// A member record (from SeFSym, its value the offset) placed in the
+// struct or union agg: its address, and for a bit field the bit offset
+// from that address.
+void AddFieldOffset(const Se& agg, Se& member);
+
 // The register layer's lookup of `$` names, tried before the special
 // variables (null: none).
 using RegisterLookup = bool (*)(const char* name, Se& out);
