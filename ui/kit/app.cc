@@ -142,7 +142,7 @@ void dispatch_command(int id) {
   auto it = state().items.find(id);
   if (it != state().items.end() && !it->second.enabled) return;
   Event ev;
-  ev.kind = E_COMMAND;
+  ev.kind = id == state().config.help_command ? E_HELP : E_COMMAND;
   ev.cmd.tag = id;
   Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
   ev.cmd.shift = mods & Qt::ShiftModifier;
@@ -226,7 +226,7 @@ void app_init(int& argc, char** argv, const AppConfig& config, Handler task_hand
   s.config = config;
   s.quit_allowed = false;
   detail::create_task(config);
-  app_set_menu_bar(config.menu_bar, config.accel_table);
+  app_set_menu_bar(config.menu_bar, config.accel_table, config.help_command);
   Window task = detail::make_task_record(s.task, std::move(task_handler), data);
   s.task->win = task;
   detail::finish_task_record(task);
@@ -289,9 +289,10 @@ void pump_events() {
 
 // ----------------------------------------------------------------- menus
 
-void app_set_menu_bar(int menu_bar, int accel_table) {
+void app_set_menu_bar(int menu_bar, int accel_table, int help_command) {
   detail::AppState& s = state();
   if (!s.task) return;
+  s.config.help_command = help_command;
   s.task->menuBar()->clear();
   for (auto& [id, item] : s.items)
     for (QShortcut* sc : item.shortcuts) delete sc;

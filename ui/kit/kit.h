@@ -144,6 +144,9 @@ struct AppConfig {
   std::string title;     // the task window's title
   int menu_bar = 0;      // resource number of the task window's menu bar; 0 none
   int accel_table = 0;   // resource number of its accelerator table; 0 none
+  // A menu item or accelerator with this id (F1 "Help") goes as E_HELP, not
+  // E_COMMAND; 0 none. Copying (Ctrl+C) is the focused control's own.
+  int help_command = 0;
   int width = 800, height = 600;  // the task window's first size in pixels
 };
 
@@ -379,8 +382,9 @@ void scroll_rect(Window win, const Rect& rect, int dx, int dy);
 // ----------------------------------------------------------------- menus
 
 // Puts the menu bar and accelerator table of these resource numbers on the
-// task window in place of the ones it had (0: none); every item enabled.
-void app_set_menu_bar(int menu_bar, int accel_table);
+// task window in place of the ones it had (0: none), every item enabled,
+// with the help command of AppConfig.
+void app_set_menu_bar(int menu_bar, int accel_table, int help_command = 0);
 
 // The task window's menu bar; a menu item or accelerator goes as E_COMMAND
 // to the active desktop window, else to the task window. A disabled item

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class KitControls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     kit::add_resources(demo::table());
-    kit::app_set_menu_bar(demo::kMenuBar, demo::kAccels);
+    kit::app_set_menu_bar(demo::kMenuBar, demo::kAccels, demo::kHelp);
   }
   void SetUp() override {
     for (int id : {demo::kRun, demo::kClear}) kit::menu_set_item_enabled(id, true);
@@ -167,6 +168,80 @@ TEST_F(KitControls, AnyControlEnablesShowsMovesAndTakesText) {
   EXPECT_FALSE(kit::test::widget(win, demo::kAdd)->isVisible());
   EXPECT_FALSE(kit::ctl_exists(win, 99));
   EXPECT_EQ(kit::ctl_text(win, 99), "");
+}
+
+TEST_F(KitControls, ScrollBarsSendTheirActionAndMoveOnlyWhenTheHandlerSaysSo) {
+  Recorder r;
+  kit::Window win = kit::win_create_res(demo::kScrolled, kit::kNoWindow, r.handler());
+  for (int bar : {kit::kVScroll, kit::kHScroll, int(demo::kBar)}) {
+    kit::sbar_set_range(win, bar, 0, 100);
+    kit::sbar_set_proportion(win, bar, 10);
+    kit::sbar_set_pos(win, bar, 30);
+    int min = -1, max = -1;
+    kit::sbar_range(win, bar, &min, &max);
+    EXPECT_EQ(max - min, 100);
+    EXPECT_EQ(kit::sbar_proportion(win, bar), 10);
+    auto* widget = static_cast<QScrollBar*>(kit::test::widget(win, bar));
+    ASSERT_NE(widget, nullptr);
+    widget->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    widget->triggerAction(QAbstractSlider::SliderPageStepSub);
+    widget->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(kit::sbar_pos(win, bar), 30);
+  }
+  std::vector<std::pair<kit::EventKind, kit::ScrollData>> got;
+  for (const kit::Event& e : r.events()) {
+    if (e.kind == kit::E_VSCROLL || e.kind == kit::E_HSCROLL) got.push_back({e.kind, e.scroll});
+    if (e.kind == kit::E_CONTROL && e.ctl.id == demo::kBar && e.ctl.action == kit::CtlAction::Scroll)
+      got.push_back({e.kind, e.ctl.scroll});
+  }
+  ASSERT_EQ(got.size(), 9u);
+  const kit::EventKind kinds[] = {kit::E_VSCROLL, kit::E_HSCROLL, kit::E_CONTROL};
+  const kit::ScrollAction actions[] = {kit::SC_LINE_DOWN, kit::SC_PAGE_UP, kit::SC_THUMB};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(got[i].first, kinds[i / 3]);
+    EXPECT_EQ(got[i].second.what, actions[i % 3]);
+  }
+  EXPECT_EQ(got[2].second.pos, 100);
+}
+
+TEST_F(KitControls, MouseKeysAndFocusBecomeEvents) {
+  ASSERT_TRUE(kit::test::activate_task());
+  Recorder first, r;
+  kit::Window other = kit::win_create_res(demo::kWindow, kit::kNoWindow, first.handler());
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());
+  kit::win_set_focus(other);
+  kit::win_set_focus(win);
+  ASSERT_GE(first.count(kit::E_FOCUS), 2);
+  EXPECT_FALSE(first.events().back().focus.active);
+  EXPECT_TRUE(r.events().back().focus.active);
+  r.clear();
+  QWidget* client = kit::test::client(win);
+  QTest::mouseClick(client, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 30));
+  QTest::mouseDClick(client, Qt::RightButton, Qt::ControlModifier, QPoint(40, 50));
+  QTest::mouseMove(client, QPoint(60, 70));
+  std::vector<kit::Event> mouse;
+  for (const kit::Event& e : r.events())
+    if (e.kind >= kit::E_MOUSE_DOWN && e.kind <= kit::E_MOUSE_DBL) mouse.push_back(e);
+  ASSERT_GE(mouse.size(), 4u);
+  EXPECT_EQ(mouse[0].kind, kit::E_MOUSE_DOWN);
+  EXPECT_EQ(mouse[0].mouse.where, (kit::Point{20, 30}));
+  EXPECT_TRUE(mouse[0].mouse.shift);
+  EXPECT_EQ(mouse[1].kind, kit::E_MOUSE_UP);
+  auto dbl = std::find_if(mouse.begin(), mouse.end(), [](const kit::Event& e) { return e.kind == kit::E_MOUSE_DBL; });
+  ASSERT_NE(dbl, mouse.end());
+  EXPECT_EQ(dbl->mouse.button, 1);
+  EXPECT_TRUE(dbl->mouse.control);
+  EXPECT_EQ(mouse.back().kind, kit::E_MOUSE_MOVE);
+  EXPECT_EQ(mouse.back().mouse.where, (kit::Point{60, 70}));
+
+  r.clear();
+  client->setFocus();
+  for (int key : {int('a'), int(kit::K_ENTER), int(kit::K_F2), int(kit::K_F1)}) kit::test::key(win, key);
+  std::vector<int> chars;
+  for (const kit::Event& e : r.events())
+    if (e.kind == kit::E_CHAR) chars.push_back(e.chr.key);
+  EXPECT_EQ(chars, (std::vector<int>{'a', 13, 332}));
+  EXPECT_EQ(r.count(kit::E_HELP), 1);  // F1 is the help command
 }
 
 }  // namespace

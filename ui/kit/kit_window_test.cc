@@ -1,5 +1,9 @@
 // Windows, dialogs, events as recovery points, timers and boxes of the kit.
+#include <QApplication>
+#include <QFile>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -164,6 +168,45 @@ TEST_F(KitWindow, AskGivesTheNumberOfTheButtonAnswered) {
 TEST_F(KitWindow, AnUnansweredBoxFailsTheTestWithItsText) {
   EXPECT_NONFATAL_FAILURE(kit::post_note("Nobody answers this note"), "Nobody answers this note");
   EXPECT_NONFATAL_FAILURE(kit::post_ask("Yes", "No", "Nobody answers this question"), "Nobody answers this question");
+}
+
+TEST_F(KitWindow, FileBoxesGiveTheChosenDirectoryAndName) {
+  QTemporaryDir dir;
+  std::string path = dir.path().toStdString();
+  QFile(QString::fromStdString(path + "/prog.abs")).open(QIODevice::WriteOnly);
+  kit::test::answer_file("Find Application", path + "/prog.abs");
+  kit::test::answer_file("Save Macro File", "");
+  kit::FileSpec spec{path, "", "abs"};
+  EXPECT_EQ(kit::post_file_open(spec, "Find Application"), kit::FileResult::Ok);
+  EXPECT_EQ(spec.dir, path);
+  EXPECT_EQ(spec.name, "prog.abs");
+  kit::FileSpec save{path, "", "mac"};
+  EXPECT_EQ(kit::post_file_save(save, "Save Macro File"), kit::FileResult::Cancel);
+  EXPECT_EQ(kit::default_dir(), QDir::currentPath().toStdString());
+}
+
+TEST_F(KitWindow, HelpShowsTheFileAtItsAnchorInOneWindow) {
+  QTemporaryDir dir;
+  QString file = dir.path() + "/tarnwin.html";
+  QFile html(file);
+  ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+  html.write("<h1 id=\"t513\">Command window</h1><p>Type a command.</p><h1 id=\"t700\">Streams</h1>");
+  html.close();
+  auto browsers = [] {
+    std::vector<QTextBrowser*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QTextBrowser*>(w)) out.push_back(b);
+    return out;
+  };
+  kit::show_help(file.toStdString(), "t513");
+  kit::show_help(file.toStdString(), "t700");
+  ASSERT_EQ(browsers().size(), 1u);
+  EXPECT_EQ(browsers().front()->source().fragment(), "t700");
+  EXPECT_TRUE(browsers().front()->toPlainText().contains("Type a command."));
+  kit::show_help(dir.path().toStdString() + "/missing.html", "");
+  EXPECT_TRUE(browsers().front()->toPlainText().startsWith("Help file not found"));
+  EXPECT_EQ(kit::test::log().front(), "help: " + file.toStdString() + "#t513");
+  browsers().front()->hide();
 }
 
 struct DialogRequest {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMainWindow>
@@ -152,7 +153,17 @@ void answer_file(const std::string& title, const std::string& path) { state().fi
 const std::vector<std::string>& log() { return state().log; }
 void clear_log() { state().log.clear(); }
 
-QWidget* widget(Window win, int id) { return detail::control_widget(win, id); }
+QWidget* widget(Window win, int id) {
+  detail::WinRec* r = detail::rec(win);
+  if (r && id == kVScroll) return r->vbar.data();
+  if (r && id == kHScroll) return r->hbar.data();
+  return detail::control_widget(win, id);
+}
+
+QWidget* client(Window win) {
+  detail::WinRec* r = detail::rec(win);
+  return r ? r->client.data() : nullptr;
+}
 
 QWidget* frame(Window win) {
   detail::WinRec* r = detail::rec(win);
@@ -183,12 +194,17 @@ void type(Window win, int id, const std::string& text) {
 void key(Window win, int key_code) {
   detail::WinRec* r = detail::rec(win);
   if (!r || !r->client) return;
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : r->client.data();
+  if (key_code > ' ' && key_code < K_DEL) {
+    QTest::keyClick(target, static_cast<char>(key_code));
+    return;
+  }
   Qt::Key k = key_code >= K_F1 && key_code <= K_F12 ? Qt::Key(Qt::Key_F1 + key_code - K_F1)
               : key_code == K_DEL                    ? Qt::Key_Delete
               : key_code == K_ENTER                  ? Qt::Key_Return
               : key_code == K_HELP                   ? Qt::Key_Help
-                                                     : Qt::Key(key_code);
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : r->client.data();
+              : key_code == K_ESC                    ? Qt::Key_Escape
+                                                     : Qt::Key_unknown;
   QTest::keyClick(target, k);
 }
 

@@ -56,7 +56,8 @@ void answer_file(const std::string& title, const std::string& path);
 const std::vector<std::string>& log();
 void clear_log();
 
-QWidget* widget(Window win, int id);  // the control's widget
+QWidget* widget(Window win, int id);  // the control's widget (kVScroll, kHScroll: the window's bars)
+QWidget* client(Window win);          // the window's canvas widget
 QWidget* frame(Window win);           // the window's frame
 QImage canvas(Window win);            // what has been drawn
 

@@ -148,6 +148,9 @@ void task_handler(kit::Window win, const kit::Event& ev) {
       if (ev.cmd.tag == demo::kAsk && kit::post_ask("Cancel", "Exit", "Leave the demo?") == 2) kit::app_quit(false);
       if (ev.cmd.tag == demo::kExit) kit::app_quit(true);
       break;
+    case kit::E_HELP:
+      kit::post_note("F1: the demo has no help file.");
+      break;
     case kit::E_QUIT:
       if (ev.query) kit::app_allow_quit();
       break;
@@ -186,5 +189,6 @@ int main(int argc, char** argv) {
   config.title = "Kit demo";
   config.menu_bar = demo::kMenuBar;
   config.accel_table = demo::kAccels;
+  config.help_command = demo::kHelp;
   return kit::app_create(argc, argv, config, task_handler);
 }

@@ -25,8 +25,14 @@ constexpr res::Control kDialogControls[] = {
     {kRadioB, CtlKind::Radio, "TCP/IP", {46, 80, 58, 140}},
 };
 
+constexpr res::Control kScrolledControls[] = {
+    {kBar, CtlKind::VScroll, "", {4, 4, 80, 12}},
+};
+
 constexpr res::WinDef kWindows[] = {
     {kWindow, "W_DEMO", "Demo", res::WinKind::Window, {6, 6, 240, 372}, 0, kWindowControls},
+    {kScrolled, "W_SCROLLED", "Scrolled", res::WinKind::Window, {10, 10, 110, 160},
+     res::VScrollBar | res::HScrollBar, kScrolledControls},
     {kDialog, "D_DEMO", "Demo Dialog", res::WinKind::Dialog, {0, 0, 92, 160}, res::FixedSize, kDialogControls},
 };
 
@@ -50,6 +56,7 @@ constexpr res::Accel kKeys[] = {
     {kit::K_F5, false, false, false, kRun},
     {kit::K_DEL, false, false, false, kClear},
     {'X', false, false, true, kExit},
+    {kit::K_F1, false, false, false, kHelp},
 };
 constexpr res::AccelTable kAccelTables[] = {{kAccels, kKeys}};
 

@@ -23,6 +23,7 @@ enum : int {
   kExit = 103,
   kRun = 1193,    // F5
   kClear = 1177,  // Delete
+  kHelp = 32451,  // F1: help, not a command
   // A dialog with an edit, a check box, two radio buttons, OK and Cancel.
   kDialog = 20,
   kOk = 1,
@@ -31,6 +32,9 @@ enum : int {
   kCheck = 4,
   kRadioA = 5,
   kRadioB = 6,
+  // A window with its own scroll bars and a scroll-bar control.
+  kScrolled = 30,
+  kBar = 1,
 };
 
 // The canvas area of the window (pixels, client coordinates), where a drag
