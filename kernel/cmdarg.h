@@ -9,6 +9,7 @@ struct CmdArg {
   bool given = false;
   Se value = seNil;  // the expression's value record
   long number = 0;   // its value as a long
+  const char* text = nullptr;  // where the command's text begins: its expression, else its word
 };
 
 // "Command '%s' not allowed while no symbols loaded".

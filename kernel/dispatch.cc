@@ -343,6 +343,10 @@ const CmdEntry vrgCmd[] = {
     {"bI", 0, CmdBreak},
     {"bu", 9, CmdBreak},
     {"bU", 9, CmdBreak},
+    {"bt", 9, CmdBreak},
+    {"bT", 9, CmdBreak},
+    {"bx", 9, CmdBreak},
+    {"bX", 9, CmdBreak},
     {"B", 0, CmdBreak},
     {"co", 6, CmdNothing},
     {"ct", 1, CmdTraceSize},
@@ -469,6 +473,7 @@ int DoCommand() {
     return 0;
   }
   CmdArg arg;
+  arg.text = TokenStart();
   int found = LookupCommand();
   if (found == 0) {
     EvalExpression(arg.value);
@@ -500,6 +505,8 @@ int DoCommand() {
 }  // namespace
 
 void NoSymbolsLoaded(const char* word) { ReportError("Command '%s' not allowed while no symbols loaded", word); }
+
+bool IsCommandWord(const char* text) { return FindCommand(text) != nullptr; }
 
 int LookupCommand() {
   const TokenSlot& t = CurToken();
@@ -545,6 +552,19 @@ std::string CommandArgument() {
   const char* end = p;
   while (end > start && (end[-1] == ' ' || end[-1] == '\t')) --end;
   return std::string(start, end);
+}
+
+std::string GroupArgument() {
+  const char* p = LexCursor();
+  if (!p) return "";
+  if (CurToken().token != TK_LBRACE) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p != '{') return "";
+    ++p;
+  }
+  const char* end = ScanCommandText(p, false);
+  SetLexCursor(*end == '}' ? end + 1 : end);
+  return std::string(p, end);
 }
 
 std::string MacroNameArgument() {

@@ -27,14 +27,16 @@ struct CmdEntry {
   CmdHandler handler;
 };
 
-// The 84 command words in table order, ended by an entry with an empty word.
+// The 88 command words in table order, ended by an entry with an empty word.
 extern const CmdEntry vrgCmd[];
-constexpr int kCommandCount = 84;
+constexpr int kCommandCount = 88;
 
 // On the current token: 0 not a command, 1 a command (also at end of
 // line), 2 refused while in the background, 5 refused without a program,
 // 3 refused in favour of the GUI.
 int LookupCommand();
+// Whether the text is a word of the command table.
+bool IsCommandWord(const char* text);
 
 // Runs all commands of the line. Result 1 after 'q', 2 after 'x', else 0.
 int DoCommandLine(const char* line);
@@ -73,6 +75,11 @@ void RequestQuit();
 // first ';' outside braces and quotes, or an unmatched '}'; a backslash
 // escapes the next character. The cursor moves to the end of it.
 std::string CommandArgument();
+
+// A command list as a command's last argument: when the next character
+// after blanks is '{' (or the current token is the '{'), the text up to
+// its matching '}', and the cursor moves past it. Empty when none.
+std::string GroupArgument();
 
 // A macro name as set and unset read it: from the cursor (blanks skipped)
 // a run of anything but blanks, ';', '}' and double quotes. The cursor

@@ -93,6 +93,11 @@ int yylex(Se* value, ExprParse& parse) {
   if (EndsExpression(token)) return 0;
   if (token == TK_NAME && EndsOperand(parse.last) && IsCommandWordHere()) return 0;
   if (token == TK_QUEST && !OpensConditional()) return 0;
+  // "data:0x30, bd w": a comma before a command word ends the expression.
+  if (token == TK_COMMA && parse.parens == 0 && PeekToken() == TK_NAME && IsCommandWord(PeekedToken().text)) {
+    NextToken();
+    return 0;
+  }
   if (token == TK_NAME && vLanguage == 1) {
     if (std::strcmp(slot.text, "void") == 0) token = kTokenVoid;
     if (std::strcmp(slot.text, "signed") == 0) token = kTokenSigned;

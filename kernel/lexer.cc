@@ -304,6 +304,7 @@ int LexToken(const char** cur, char* buffer, int size, int* length, TokenConstan
 
 void SetLexCursor(const char* line) { cursor = line; }
 const char* LexCursor() { return cursor; }
+const char* TokenStart() { return token_start; }
 
 int NextToken() {
   token_start = cursor;

@@ -114,6 +114,8 @@ extern bool vfCaseSensitive;
 // Sets the cursor to a new line (null: nothing to read).
 void SetLexCursor(const char* line);
 const char* LexCursor();
+// Where the current token's text began (blanks before it included).
+const char* TokenStart();
 
 // Reads the next token into the NextToken slot and advances the cursor.
 int NextToken();

@@ -13,13 +13,11 @@
 #include "program/symtab.h"
 #include "sim/target_addr.h"
 
-void BreakCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void RunCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void SourceCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void RepeatSearch() { NoSymbolsLoaded("/"); }
 void ListCommand(const CmdArg&) { NoSymbolsLoaded("l"); }
 void ListNextLine() { NoSymbolsLoaded("l"); }
-void MonitorCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 // a TEXT defines an assertion, a alone lists them; n a a|d|s activates,
 // deletes or suspends assertion n.
 void AssertCommand(const CmdArg& arg) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program/assert.h"
+#include "program/breakpoints.h"
 #include "program/symtab.h"
 
 // What the file says of its target.
@@ -73,6 +74,8 @@ struct Process {
   uint32_t heap_begin = kNoAddr;
   uint32_t heap_end = kNoAddr;
   uint32_t bias = 0;  // code-address bias in force
+
+  BreakTable breaks;
 };
 
 enum : uint16_t { kProcQuiet = 1, kProcStepping = 2 };

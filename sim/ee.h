@@ -99,7 +99,8 @@ void ee_download_hook(uint32_t* addr);
 // What the stop handling needs of the breakpoint layer, the run control
 // and the source view, installed by them; a null member keeps its default.
 // By default no debugger breakpoint owns a mark, the current hit is kept
-// here, and a location is shown as the register dump.
+// here, and a location is shown as the register dump. A counted
+// breakpoint passed (the pending-count hit) updates the view and runs on.
 struct EeBreakHit {
   int kind;                // 12: a simulated I/O call
   const char* commands;    // the command list, or null
@@ -118,6 +119,7 @@ struct EeStopHooks {
   void (*set_location)(uint32_t pc);      // the current location and the pc mark
   void (*show_location)(int flags);
   void (*update_view)();
+  void (*drop_one_shots)();  // a stop not at a code breakpoint: count-0 records go
 };
 void ee_set_stop_hooks(const EeStopHooks& hooks);
 const EeStopHooks& ee_stop_hooks();

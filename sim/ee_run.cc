@@ -52,7 +52,7 @@ void DefaultUpdateView() {}
 
 const EeStopHooks kDefaultHooks{nullptr, nullptr, nullptr, &kPendingCount, DefaultCurrentHit,
                                 DefaultSetCurrentHit, nullptr, nullptr, nullptr, DefaultSetLocation,
-                                DefaultShowLocation, DefaultUpdateView};
+                                DefaultShowLocation, DefaultUpdateView, nullptr};
 EeStopHooks hooks = kDefaultHooks;
 
 // Gathers the addresses that a download could not place in memory, so that
@@ -182,6 +182,7 @@ int ee_handle_stop(int, int) {
   int r = 1;
   for (;;) {
     r = 1;
+    if (!(ee_stop_flags & 1) && hooks.drop_one_shots) hooks.drop_one_shots();
     ee_load_context();
     uint32_t pc = CurProcess()->pc;
     // The mark of a run to an address goes at the first stop, wherever
@@ -201,24 +202,24 @@ int ee_handle_stop(int, int) {
         r = -1;
         break;
       }
-      bool resume = false;
-      if (hit->kind == 12) {
-        hooks.set_location(pc);
-        if (hooks.serve_sio) hooks.serve_sio(hit, pc);
-        resume = vRepeatState != kRepeatStep && vRepeatState != kRepeatStepInstr && !(ee_stop_flags & 8);
-      }
-      if (hit->commands && !(ee_stop_flags & 8)) {
-        SetLexCursor(hit->commands);
-        if (hit->commands[0] == 'Q') r = 0;
-      }
       if (hit == hooks.pending_count) {
+        // A counted breakpoint passed: its list is not run, and nothing of
+        // the command line is taken.
         hooks.set_location(pc);
-        if (r > 0)
-          hooks.show_location(30);
-        else
-          hooks.update_view();
-      } else if (!resume) {
-        break;
+        hooks.update_view();
+        if (ee_stop_flags & 8) break;
+      } else {
+        bool resume = false;
+        if (hit->kind == 12) {
+          hooks.set_location(pc);
+          if (hooks.serve_sio) hooks.serve_sio(hit, pc);
+          resume = vRepeatState != kRepeatStep && vRepeatState != kRepeatStepInstr && !(ee_stop_flags & 8);
+        }
+        if (hit->commands && !(ee_stop_flags & 8)) {
+          SetLexCursor(hit->commands);
+          if (hit->commands[0] == 'Q') r = 0;
+        }
+        if (!resume) break;
       }
       if (!hooks.resume) break;
       ee_stop_flags = 0;

@@ -140,7 +140,7 @@ TEST_F(EeRunTest, StopsAsABreakpointLayerSeesThem) {
   EXPECT_EQ(out_, "Read data breakpoint referenced address 040h: count\n");
   EXPECT_EQ(current, &owned);
   EXPECT_EQ(calls, "show30 ");
-  // A counted breakpoint passed without triggering shows the place and
+  // A counted breakpoint passed without triggering updates the view and
   // runs on; the next hit's list begins with Q: no location, only the view.
   ee_set_code_break(0xFF0001);
   ee_set_code_break(0xFF0002);
@@ -149,7 +149,7 @@ TEST_F(EeRunTest, StopsAsABreakpointLayerSeesThem) {
   calls.clear();
   Run(16);
   EXPECT_EQ(out_, "");
-  EXPECT_EQ(calls, "show30 resume view ");
+  EXPECT_EQ(calls, "view resume view ");
   EXPECT_EQ(RegRead(kRegPc), 0xFF0002u);
   EXPECT_STREQ(LexCursor(), "Q;x");
   SetLexCursor(nullptr);
