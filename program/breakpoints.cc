@@ -7,6 +7,7 @@
 #include "kernel/expr.h"
 #include "kernel/output.h"
 #include "kernel/settings.h"
+#include "program/frames.h"
 #include "program/location.h"
 #include "program/process.h"
 #include "program/scope.h"
@@ -16,18 +17,26 @@
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
+constexpr long kMaxLevel = 1000;
 constexpr const char* kScopeList = "\"Warning: breakpoint for local variable(s) went out of scope\n\";C";
 
 const BreakTarget kEeTarget{ee_set_code_break, ee_clear_code_break, ee_set_data_break,
                             ee_clear_data_break};
 const BreakTarget* target = &kEeTarget;
 
-bool CurrentFrameOnly(long level, uint32_t* code_addr) {
-  if (level != 0) return false;
-  *code_addr = CurProcess()->cur_addr;
+// The stack-frame module's walk from the current location.
+bool StackWalk(long level, uint32_t* code_addr) {
+  if (level == 0) {
+    *code_addr = CurProcess()->cur_addr;
+    return true;
+  }
+  if (level < 0 || level >= kMaxLevel) return false;
+  std::vector<StackFrame> frames = StackFrames(int(level + 1));
+  if (long(frames.size()) <= level) return false;
+  *code_addr = frames[size_t(level)].code;
   return true;
 }
-FrameWalk frame_walk = CurrentFrameOnly;
+FrameWalk frame_walk = StackWalk;
 
 // The record that stands for a counted breakpoint passed without
 // triggering: the run goes on.
@@ -229,7 +238,12 @@ BreakRecord* SetProcBreak(int kind, bool temporary, long level, const std::strin
     CmdPrintf("Not in known territory.\nCould not set breakpoint.\n");
     return nullptr;
   }
-  return SetCodeBreak(addr, temporary || internal ? -1 : 1, list, kind, internal);
+  // An up-level hit is the return of the procedure one frame below.
+  uint32_t below = kNone;
+  long returning = kind == kBreakUp && frame_walk(level - 1, &below) ? IpdFAddr(below) : -1;
+  BreakRecord* r = SetCodeBreak(addr, temporary || internal ? -1 : 1, list, kind, internal);
+  r->proc = returning;
+  return r;
 }
 
 BreakRecord* SetDataBreak(const Se& first, const Se* second, int access, const std::string& list,
@@ -391,6 +405,7 @@ const BreakRecord* ProcessBreakHit(uint32_t addr) {
     Table().current = result;
     return result;
   }
+  if (result->kind == kBreakUp) SetResultProc(result->proc);
   return Fire(result);
 }
 
@@ -444,6 +459,6 @@ void UninstallBreaks() {
     if (!r->data()) RemoveTargetBreak(*r);
 }
 
-void SetFrameWalk(FrameWalk walk) { frame_walk = walk ? walk : CurrentFrameOnly; }
+void SetFrameWalk(FrameWalk walk) { frame_walk = walk ? walk : StackWalk; }
 
 void SetBreakTarget(const BreakTarget* t) { target = t ? t : &kEeTarget; }

@@ -46,6 +46,7 @@ struct BreakRecord : EeBreakHit {
   long line = -1;       // code: the line of the address and its file
   long ifd = -1;
   uint16_t access = 0;  // data: bit 0 local, bits 1-2 0 read, 1 write, 2 both
+  long proc = -1;       // up level: the procedure that returns there
   std::string list;     // the command list, empty when none
   std::string expr;     // data: the watched expression as typed
 
@@ -118,8 +119,8 @@ void UninstallBreaks();
 
 // The frame walk the procedure forms need: the code address `level`
 // frames above the current location (level 0: the current address);
-// false when the stack is not that deep. Run control installs the real
-// walk; without one only the current frame is known.
+// false when the stack is not that deep. The stack-frame module's walk
+// unless a test installs its own (null: that one again).
 using FrameWalk = bool (*)(long level, uint32_t* code_addr);
 void SetFrameWalk(FrameWalk walk);
 

@@ -7,7 +7,7 @@
 ;    7      result[0] = sq(n);
 ;    8      result[1] = sq(result[0]);
 ;    9  }                               /* the end: A5 A5 */
-;   10  int sq(register int x) {       /* x in R7 */
+;   10  int sq(register unsigned char x) {  /* x in R7 */
 ;   11      /* A = B = x */
 ;   12      return x * x;               /* MUL AB */
 ;   13  }
