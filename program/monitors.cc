@@ -12,9 +12,6 @@ namespace {
 
 std::vector<std::string> monitors;
 
-// The display format after the expression.
-void ReadMonitorFormat(DisplayFormat&) { ReportError("Unknown display mode"); }
-
 void ShowMonitor(const std::string& text) {
   SetLexCursor(text.c_str());
   if (NextToken() == TK_EOL) {
@@ -25,7 +22,7 @@ void ShowMonitor(const std::string& text) {
   EvalExpression(value);
   DisplayFormat format;
   bool formatted = CurToken().token == TK_SLASH;
-  if (formatted) ReadMonitorFormat(format);
+  if (formatted) ParseFormat(format);
   if (IsBlankValue(value)) {
     CmdPrintf("?\n");
     return;
