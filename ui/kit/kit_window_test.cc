@@ -270,11 +270,15 @@ TEST_F(KitWindow, AModalDialogReturnsOnlyAfterItsOkAModelessOneAtOnce) {
   EXPECT_EQ(req.trace, (std::vector<std::string>{"responder", "OK clicked", "returned"}));
 
   DialogRequest modeless;
+  modeless.name = "x";
   kit::Window open = kit::dlg_create_res(kit::Modality::Modeless, demo::kDialog, dialog_handler, &modeless);
   EXPECT_TRUE(kit::win_alive(open));
   EXPECT_FALSE(modeless.ok);
-  kit::test::click(open, demo::kOk);
+  // Enter in the edit presses the default button.
+  kit::test::type(open, demo::kName, "typed");
+  kit::test::key(open, kit::K_ENTER);
   EXPECT_TRUE(modeless.ok);
+  EXPECT_EQ(modeless.name, "xtyped");
   EXPECT_FALSE(kit::win_alive(open));
   EXPECT_EQ(kit::dlg_create_res(kit::Modality::Modal, demo::kWindow, dialog_handler), kit::kNoWindow);
 }

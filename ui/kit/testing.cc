@@ -194,7 +194,8 @@ void type(Window win, int id, const std::string& text) {
 void key(Window win, int key_code) {
   detail::WinRec* r = detail::rec(win);
   if (!r || !r->client) return;
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : r->client.data();
+  // The window's own focus widget, whether or not the window is active.
+  QWidget* target = r->frame && r->frame->focusWidget() ? r->frame->focusWidget() : r->client.data();
   if (key_code > ' ' && key_code < K_DEL) {
     QTest::keyClick(target, static_cast<char>(key_code));
     return;

@@ -171,6 +171,10 @@ Window create(const res::WinDef& def, bool dialog, Handler handler, void* data, 
     frame->setWidget(body);
     mdi_area()->addSubWindow(frame);
     frame->setGeometry(outer);
+    if (def.flags & res::FixedSize) {
+      frame->setWindowFlags(frame->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+      frame->setFixedSize(outer.size());
+    }
     r->frame = frame;
   }
   r->frame->setProperty("kit_window", static_cast<unsigned>(win));
