@@ -78,27 +78,37 @@ uint8_t host_bit(sim_state* s, uint32_t h) {
   return has_data(hp) ? hp.attr[h & kOffsetMask] & SIM_NOHOST : SIM_NOHOST;
 }
 
-// Prints the runs of positions 0..count-1 for which `in_run` holds.
-template <typename Pred>
-void print_runs(const std::function<void(const char*)>& print, uint32_t count, Pred in_run) {
+// Prints the runs of positions 0..count-1 for which `in_run` holds. Pages
+// for which `page_empty` holds have no such position and are skipped whole:
+// a byte-by-byte walk of the 16 MB space is far too slow for `I`.
+template <typename Empty, typename Pred>
+void print_runs(const std::function<void(const char*)>& print, uint32_t count, Empty page_empty,
+                Pred in_run) {
   char line[64];
   uint32_t start = 0;
   bool open = false;
-  for (uint32_t a = 0; a <= count; ++a) {
-    bool in = a < count && in_run(a);
-    if (in && !open) {
-      start = a;
+  auto close = [&](uint32_t end) {
+    if (!open) return;
+    if (end - 1 == start)
+      std::snprintf(line, sizeof line, "        %06lx\n", (unsigned long)start);
+    else
+      std::snprintf(line, sizeof line, "        %06lx..%06lx\n", (unsigned long)start,
+                    (unsigned long)(end - 1));
+    print(line);
+    open = false;
+  };
+  for (uint32_t a = 0; a < count; ++a) {
+    if ((a & kOffsetMask) == 0 && page_empty(a >> 11)) {
+      close(a);
+      a += kOffsetMask;
+    } else if (in_run(a)) {
+      if (!open) start = a;
       open = true;
-    } else if (!in && open) {
-      if (a - 1 == start)
-        std::snprintf(line, sizeof line, "        %06lx\n", (unsigned long)start);
-      else
-        std::snprintf(line, sizeof line, "        %06lx..%06lx\n", (unsigned long)start,
-                      (unsigned long)(a - 1));
-      print(line);
-      open = false;
+    } else {
+      close(a);
     }
   }
+  close(count);
 }
 
 // The core keeps its register file as host words over bytes; that needs
@@ -310,7 +320,8 @@ int sim_map_bus(sim_state* s, uint32_t first, uint32_t last, uint32_t host) {
 void sim_dump_map(sim_state* s, const std::function<void(const char*)>& print) {
   char line[160];
   print("    host memory at (offset):\n");
-  print_runs(print, SIM_ADDR_MASK + 1, [s](uint32_t h) {
+  auto no_host = [s](uint32_t page) { return !has_data(s->host[page]); };
+  print_runs(print, SIM_ADDR_MASK + 1, no_host, [s](uint32_t h) {
     const sim_page& hp = s->host[h >> 11];
     return has_data(hp) && !(hp.attr[h & kOffsetMask] & SIM_NOHOST);
   });
@@ -325,7 +336,8 @@ void sim_dump_map(sim_state* s, const std::function<void(const char*)>& print) {
                 "at logical addresses:\n",
                 SIM_PAGE_SIZE);
   print(line);
-  print_runs(print, SIM_ADDR_MASK + 1, [s](uint32_t a) {
+  auto unowned = [s](uint32_t page) { return is_shared(s->bus[page].attr); };
+  print_runs(print, SIM_ADDR_MASK + 1, unowned, [s](uint32_t a) {
     const sim_page& p = s->bus[a >> 11];
     if (is_shared(p.attr)) return false;
     uint8_t attr = p.attr[a & kOffsetMask];
