@@ -2,16 +2,27 @@
 // SFR, bit and register-bank accesses, run with tracing on (the default
 // 32-entry buffer) in slices of 0x10000 states as the debugger runs them.
 // Prints simulated instructions per second, and s51's figure on the same
-// 8051 program when s51 is installed. Not a pass/fail test.
+// 8051 program when s51 is installed. Then the DJNZ loop as the debugger
+// runs it (the execution environment and the breakpoint table, to a
+// breakpoint at done): plain, with ten breakpoints the loop never meets,
+// with a write breakpoint on a byte of its data page that it never
+// touches, and with a breakpoint in the loop counted to 100,000 (passes
+// per second). Not a pass/fail test.
 #include <chrono>
 #include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "kernel/settings.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "tests/sim/bench_programs.h"
+#include "program/breakpoints.h"
+#include "program/process.h"
+#include "program/program_testing.h"
+#include "sim/ee.h"
+#include "sim/regfile.h"
 #include "tests/sim/machine.h"
 
 namespace {
@@ -97,6 +108,82 @@ void report(const char* what, const Figure& f) {
               f.instructions, f.seconds, f.rate() / 1e6);
 }
 
+// The DJNZ loop's instructions: mov r2; per r2 pass mov r1, djnz r2 and
+// per r1 pass mov r0, 250 djnz r0, djnz r1.
+constexpr double kDjnzInstructions = 1 + 160.0 * (2 + 250.0 * 252);
+
+// One run of the DJNZ loop through the debugger's run road, from a reset
+// to the breakpoint at done; the seconds it took. With a count, a
+// breakpoint in the inner loop with that count and reset count, and runs
+// (continues) until it has been hit `hits` times.
+double run_ee_once(const std::vector<uint32_t>& code_breaks, bool data_break, int count = 0, int hits = 0) {
+  ee_exit();
+  ee_init();
+  const Program& p = simbench::kDjnz;
+  ee_write_block(0xFF0000, p.code.data(), long(p.code.size()));
+  ee_write_byte(0xFF0080, 0xFE);  // the configuration byte: binary mode
+  ee_reset();
+  ResetBreaksForLoad();
+  // "Q": the stop shows nothing.
+  SetCodeBreak(simbench::done_address(p), 1, "Q", kBreakAddr, false);
+  for (uint32_t a : code_breaks) SetCodeBreak(a, 1, "", kBreakAddr, false);
+  if (data_break) SetDataBreakAt(0x30, 0, 1, false, "", "data:0x30");
+  if (count) SetBreakCount(SetCodeBreak(0xFF0006, 1, "Q", kBreakAddr, false), count, count);
+  int runs = count ? hits / count : 1;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) {
+    ee_run(16, 0, 0xFFFFFFFF, 0);
+    ee_handle_stop(0, 0);
+  }
+  auto t1 = std::chrono::steady_clock::now();
+  // The 100,000th hit of the inner DJNZ is the last of the 400th pass of
+  // the middle loop: in the second outer pass, with R1 at 101.
+  bool stopped = count ? CurProcess()->pc == 0xFF0006 && ee_read_register(9) == 101 && ee_read_register(10) == 159
+                       : CurProcess()->pc == simbench::done_address(p);
+  if (!stopped)
+    std::printf("  (stopped at %06x, R1 %u, R2 %u)\n", unsigned(CurProcess()->pc), unsigned(ee_read_register(9)),
+                unsigned(ee_read_register(10)));
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void run_ee(int repeat) {
+  InitProgramModelForTests();
+  ReadRegFile();
+  // The debugger's defaults: a trace of 32 entries, 16 breakpoints.
+  DefineRes("init_ctrace_max", "32");
+  DefineRes("init_breakpt_max", "16");
+  std::vector<uint32_t> far;
+  for (uint32_t a = 0xFF0100; a < 0xFF010A; ++a) far.push_back(a);
+  struct Row {
+    const char* what;
+    std::vector<uint32_t> code;
+    bool data;
+  } rows[] = {{"plain", {}, false}, {"10 code breakpoints elsewhere", far, false},
+              {"write breakpoint on data 0x30", {}, true}};
+  std::printf("djnz loop through the execution environment and the breakpoint table:\n");
+  run_ee_once({}, false, 0);  // warm-up
+  double plain = 0;
+  for (const Row& r : rows) {
+    Figure f;
+    for (int i = 0; i < repeat; ++i) {
+      f.seconds += run_ee_once(r.code, r.data, 0);
+      f.instructions += kDjnzInstructions;
+    }
+    if (plain == 0) plain = f.rate();
+    report(r.what, f);
+    if (plain > 0 && f.rate() != plain) std::printf("    %.0f%% of plain\n", 100 * f.rate() / plain);
+  }
+  // Counts are 16 bits: 100,000 hits are five triggers of a count of
+  // 20,000, each a stop and a continue.
+  constexpr int kHits = 100000, kCount = 20000;
+  constexpr int kPasses = kHits - kHits / kCount;
+  double seconds = 0;
+  for (int i = 0; i < repeat; ++i) seconds += run_ee_once({}, false, kCount, kHits);
+  std::printf("  %-34s %d passes in %7.3f s: %10.0f passes/s\n", "100,000 hits of a counted breakpoint",
+              kPasses * repeat, seconds, kPasses * repeat / seconds);
+  ee_exit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +198,6 @@ int main(int argc, char** argv) {
     report("s51 -t 8052", s51);
     if (s51.rate() > 0) std::printf("  ratio tarn/s51: %.1f\n", binary.rate() / s51.rate());
   }
+  run_ee(repeat);
   return 0;
 }
