@@ -53,15 +53,15 @@ void WriteTargetValue(uint32_t addr, const uint8_t* in, int size) {
 }
 
 namespace {
-uint32_t WidthMask(int width) { return width >= 32 ? 0xffffffffu : (1u << width) - 1; }
+uint64_t WidthMask(int width) { return width >= 64 ? ~uint64_t(0) : (uint64_t(1) << width) - 1; }
 }  // namespace
 
-uint32_t BitExtract(uint32_t word, int shift, int width) {
+uint64_t BitExtract(uint64_t word, int shift, int width) {
   return (word >> shift) & WidthMask(width);
 }
 
-uint32_t BitInsert(uint32_t word, int shift, int width, uint32_t value) {
-  uint32_t mask = WidthMask(width) << shift;
+uint64_t BitInsert(uint64_t word, int shift, int width, uint64_t value) {
+  uint64_t mask = WidthMask(width) << shift;
   return (word & ~mask) | ((value << shift) & mask);
 }
 
@@ -69,16 +69,40 @@ namespace {
 
 std::string vHostData;
 
+// The data area of debugger-held data in target memory.
+struct DataArea {
+  uint32_t free = 0xffffffff;  // all ones: the program has no area
+  uint32_t start = 0xffffffff;
+  uint32_t limit = 0xffffffff;
+  bool first = true;  // no string of the expression placed yet
+};
+DataArea vArea;
+
 bool IsBitField(const Se& x) { return x.sc() == scBit && x.st() == stMember; }
 
-// The two bytes at a bit field's byte address, the first one low.
-uint32_t ReadFieldWord(uint32_t addr) {
-  return uint32_t(ee_read_byte(addr)) | uint32_t(ee_read_byte(addr + 1)) << 8;
+// A bit field: its byte address, its bit position there and the bytes it
+// spans (two at least); a width of 0 or above 32 is no field.
+struct Field {
+  uint32_t addr;
+  int shift, width, bytes;
+};
+
+Field FieldOf(const Se& x) {
+  if (x.bitWidth == 0 || x.bitWidth > 32) ReportError("Expression garbaged");
+  Field f{x.value + x.bitOffset / 8, int(x.bitOffset % 8), int(x.bitWidth), 2};
+  f.bytes = std::max(2, (f.shift + f.width + 7) / 8);
+  return f;
 }
 
-void WriteFieldWord(uint32_t addr, uint32_t word) {
-  ee_write_byte(addr, uint8_t(word));
-  ee_write_byte(addr + 1, uint8_t(word >> 8));
+// The bytes at a bit field's address, the first one low.
+uint64_t ReadFieldWord(const Field& f) {
+  uint64_t word = 0;
+  for (int i = 0; i < f.bytes; ++i) word |= uint64_t(ee_read_byte(f.addr + uint32_t(i))) << (8 * i);
+  return word;
+}
+
+void WriteFieldWord(const Field& f, uint64_t word) {
+  for (int i = 0; i < f.bytes; ++i) ee_write_byte(f.addr + uint32_t(i), uint8_t(word >> (8 * i)));
 }
 
 uint32_t FrameAddr(const Se& x, int size) {
@@ -160,11 +184,11 @@ void FetchValue(uint8_t out[8], Se& x) {
         }
         case scBit:
           if (IsBitField(x)) {
-            uint32_t addr = x.value + x.bitOffset / 8;
-            int width = int(x.bitWidth);
-            uint32_t v = BitExtract(ReadFieldWord(addr), x.bitOffset % 8, width);
-            if (TqDepth(x) == 0 && x.bt() == btInt && width > 0 && (v >> (width - 1)) & 1) {
-              uint32_t above = ~WidthMask(width);
+            Field f = FieldOf(x);
+            int width = f.width;
+            uint32_t v = uint32_t(BitExtract(ReadFieldWord(f), f.shift, width));
+            if (TqDepth(x) == 0 && x.bt() == btInt && (v >> (width - 1)) & 1) {
+              uint32_t above = ~uint32_t(WidthMask(width));
               int int_size = vrgTargetTypeSize[ttInt];
               v |= int_size == 2 ? above & 0xffff : int_size == 4 ? above : above & (0xffu << width);
             }
@@ -213,7 +237,15 @@ void AssignValue(Se& x, Se& y) {
     FetchIfNeeded(x);
     return;
   }
-  if (!IsAggregate(x) && x.sc() != scSpecial) Coerce(x, y);
+  // A bit variable takes whether y is non-zero in its own type.
+  bool bit_variable = x.sc() == scBit && !IsBitField(x);
+  if (bit_variable) {
+    bool on = y.Get<uint64_t>() != 0;
+    ZeroBytes(y.bytes, sizeof y.bytes);
+    y.Put(uint32_t(on));
+  } else if (!IsAggregate(x) && x.sc() != scSpecial) {
+    Coerce(x, y);
+  }
   int32_t size = TypeSize(x);
   switch (x.sc()) {
     case scSpecial:
@@ -228,15 +260,15 @@ void AssignValue(Se& x, Se& y) {
       break;
     case scBit:
       if (IsBitField(x)) {
-        uint32_t addr = x.value + x.bitOffset / 8;
+        // As an unsigned int; a field wider than one takes the long.
+        Field f = FieldOf(x);
         Se v = y;
-        Coerce(BasicType(btUInt, true), v);
-        WriteFieldWord(addr, BitInsert(ReadFieldWord(addr), x.bitOffset % 8, int(x.bitWidth),
-                                       v.Get<uint16_t>()));
+        Coerce(BasicType(btULong, true), v);
+        WriteFieldWord(f, BitInsert(ReadFieldWord(f), f.shift, f.width, v.Get<uint32_t>()));
       } else {
         uint32_t byte = ee_read_byte(x.value / 8);
         uint32_t bit = 1u << (x.value % 8);
-        ee_write_byte(x.value / 8, uint8_t(y.Get<uint64_t>() != 0 ? byte | bit : byte & ~bit));
+        ee_write_byte(x.value / 8, uint8_t(y.Get<uint32_t>() ? byte | bit : byte & ~bit));
       }
       break;
     case scFrame:
@@ -281,4 +313,23 @@ std::string_view HostData(uint32_t offset) {
   return offset < all.size() ? all.substr(offset) : std::string_view();
 }
 
-void ReleaseHostData() { vHostData.clear(); }
+void ReleaseHostData() {
+  vHostData.clear();
+  vArea.first = true;
+}
+
+void SetTargetDataArea(uint32_t start, uint32_t limit) { vArea = {start, start, limit, true}; }
+
+uint32_t AllocTargetString(const void* data, uint32_t n) {
+  if (vArea.free == 0xffffffff) ReportError("Program not linked with \"end.%s\"", "obj");
+  auto fits = [&] { return uint64_t(vArea.free) + n < vArea.limit; };
+  // Only an expression's first string starts the area again, so that its
+  // strings never overwrite each other.
+  if (!fits() && vArea.first) vArea.free = vArea.start;
+  if (!fits()) ReportError("Too much data for target memory");
+  vArea.first = false;
+  uint32_t at = vArea.free;
+  ee_write_block(at, data, long(n));
+  vArea.free += n;
+  return at;
+}

@@ -16,9 +16,10 @@
 void ReadTargetValue(uint8_t* out, uint32_t addr, int size);
 void WriteTargetValue(uint32_t addr, const uint8_t* in, int size);
 
-// A bit field of the 16-bit word whose first byte is the low one.
-uint32_t BitExtract(uint32_t word, int shift, int width);
-uint32_t BitInsert(uint32_t word, int shift, int width, uint32_t value);
+// A bit field of the word made of the bytes it spans (two, or more for a
+// field they do not hold), the first byte the low one.
+uint64_t BitExtract(uint64_t word, int shift, int width);
+uint64_t BitInsert(uint64_t word, int shift, int width, uint64_t value);
 
 // The bytes a pointer takes in target memory: 1 for pdat and idat, else 2.
 int StoredPtrSize(const Se& ptr);
@@ -39,3 +40,13 @@ void AssignValue(Se& x, Se& y);
 uint32_t AddHostData(std::string_view data);
 std::string_view HostData(uint32_t offset);
 void ReleaseHostData();
+
+// The program's area for debugger-held data in target memory, [start,
+// limit); a start of all ones: the program was not linked with the end
+// object. Set at each load.
+void SetTargetDataArea(uint32_t start, uint32_t limit);
+// Copies n bytes into the area and gives their target address. The area
+// starts again from its start for an expression's first string that does
+// not fit; "Program not linked with \"end.obj\"", "Too much data for
+// target memory".
+uint32_t AllocTargetString(const void* data, uint32_t n);

@@ -8,6 +8,7 @@
 
 #include "kernel/ctype.h"
 #include "kernel/error.h"
+#include "kernel/expr_fetch.h"
 #include "kernel/filename.h"
 #include "kernel/host.h"
 #include "kernel/output.h"
@@ -257,6 +258,7 @@ void load_symbols(Process* p) {
     int32_t size = TypeSize(v);
     p->heap_end = v.value + uint32_t(size > 0 ? size : 0);
   }
+  SetTargetDataArea(p->heap_begin, p->heap_end);
 
   vTargetLittleEndian = p->target.little_endian;
   p->cur_file = p->cur_proc = -1;
