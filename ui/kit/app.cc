@@ -80,32 +80,9 @@ void qt_message(QtMsgType type, const QMessageLogContext&, const QString& messag
 }
 
 QKeySequence key_sequence(const res::Accel& a) {
-  int key = 0;
-  if (a.key >= K_F1 && a.key <= K_F12) {
-    key = Qt::Key_F1 + (a.key - K_F1);
-  } else {
-    switch (a.key) {
-      case K_ENTER: key = Qt::Key_Return; break;
-      case K_ESC: key = Qt::Key_Escape; break;
-      case K_DEL: key = Qt::Key_Delete; break;
-      case K_INS: key = Qt::Key_Insert; break;
-      case K_TAB: key = Qt::Key_Tab; break;
-      case K_BACKSPACE: key = Qt::Key_Backspace; break;
-      case K_UP: key = Qt::Key_Up; break;
-      case K_DOWN: key = Qt::Key_Down; break;
-      case K_LEFT: key = Qt::Key_Left; break;
-      case K_RIGHT: key = Qt::Key_Right; break;
-      case K_PAGE_UP: key = Qt::Key_PageUp; break;
-      case K_PAGE_DOWN: key = Qt::Key_PageDown; break;
-      case K_LINE_HOME: key = Qt::Key_Home; break;
-      case K_LINE_END: key = Qt::Key_End; break;
-      case K_HELP: key = Qt::Key_Help; break;
-      default:
-        key = a.key >= 'a' && a.key <= 'z' ? a.key - 'a' + 'A' : a.key;
-    }
-  }
-  int mods = (a.shift ? Qt::SHIFT : 0) | (a.control ? Qt::CTRL : 0) | (a.alt ? Qt::ALT : 0);
-  return QKeySequence(key | mods);
+  bool control = a.control || a.key == K_HOME || a.key == K_END;
+  int mods = (a.shift ? Qt::SHIFT : 0) | (control ? Qt::CTRL : 0) | (a.alt ? Qt::ALT : 0);
+  return QKeySequence(qt_key_of(a.key) | mods);
 }
 
 void build_menu(QWidget* menu, std::span<const res::MenuItem> items) {

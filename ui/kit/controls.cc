@@ -198,8 +198,7 @@ void make_controls(WinRec* r, const res::WinDef& def) {
   for (const res::Control& c : def.controls) {
     QWidget* w = make_widget(r, c, r->client);
     if (!w) continue;
-    res::Rect px = res::to_pixels(c.rect);
-    w->setGeometry(px.left, px.top, px.width(), px.height());
+    w->setGeometry(qrect(res::to_pixels(c.rect)));
     if (c.flags & res::Disabled) w->setEnabled(false);
     if (c.flags & res::Invisible) w->hide();
     if (c.kind == res::CtlKind::Group) w->lower();
@@ -237,14 +236,12 @@ void ctl_show(Window win, int id, bool visible) {
 }
 
 void ctl_move(Window win, int id, const Rect& rect) {
-  if (QWidget* w = control_widget(win, id)) w->setGeometry(rect.left, rect.top, rect.width(), rect.height());
+  if (QWidget* w = control_widget(win, id)) w->setGeometry(detail::qrect(rect));
 }
 
 Rect ctl_rect(Window win, int id) {
   QWidget* w = control_widget(win, id);
-  if (!w) return {};
-  QRect g = w->geometry();
-  return {g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
+  return w ? detail::krect(w->geometry()) : Rect{};
 }
 
 void ctl_set_text(Window win, int id, const std::string& text) {

@@ -40,7 +40,6 @@ QPixmap icon_pixmap(int number) {
 
 namespace {
 
-QRect qrect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 QPen qpen(const Pen& pen) {
   if (pen.pattern == PenPattern::Hollow) return QPen(Qt::NoPen);

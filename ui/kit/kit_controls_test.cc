@@ -108,6 +108,12 @@ TEST_F(KitControls, ATextViewOf70ParagraphsLessTheFirst6) {
   view->viewport()->removeEventFilter(&counter);
   kit::tx_clear(win, demo::kView);
   EXPECT_EQ(kit::tx_count(win, demo::kView), 0);
+  // A right margin wraps a long paragraph into several lines.
+  kit::tx_append(win, demo::kView, std::string(200, 'x'));
+  EXPECT_EQ(kit::tx_line_count(win, demo::kView), 1);
+  kit::tx_set_margin(win, demo::kView, 100);
+  EXPECT_GT(kit::tx_line_count(win, demo::kView), 4);
+  kit::tx_clear(win, demo::kView);
   EXPECT_EQ(kit::tx_line_count(win, demo::kView), 0);
 }
 

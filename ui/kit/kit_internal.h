@@ -60,6 +60,9 @@ struct WinRec {
   int filling = 0;           // > 0 while the kit itself changes controls
 };
 
+inline QRect qrect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+inline Rect krect(const QRect& r) { return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()}; }
+
 // The live record of a handle, nullptr for none or a dead window.
 WinRec* rec(Window win);
 Control* control(Window win, int id);
@@ -103,8 +106,10 @@ class TextView : public QPlainTextEdit {
   void set_right_margin(int pixels) { setViewportMargins(0, 0, pixels, 0); }
 };
 
-// The kit's code of a Qt key, 0 when it has none.
+// The kit's code of a Qt key, 0 when it has none; the Qt key of a kit code
+// or character (letters in upper case).
 int key_code(int qt_key, int modifiers, const QString& text);
+int qt_key_of(int code);
 
 // Controls made from a definition, children of the client.
 void make_controls(WinRec* r, const res::WinDef& def);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -129,6 +130,36 @@ TEST_F(KitWindow, AnyOtherExceptionEndsTheProgramThroughTheFatalBox) {
         std::exit(7);
       },
       ::testing::ExitedWithCode(1), "broken invariant");
+}
+
+TEST_F(KitWindow, QuitAsksTheTaskWindowAndExitEndsEveryWindowFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A refused query changes nothing; an allowed one destroys every window.
+  EXPECT_EXIT(
+      {
+        bool allow = false;
+        kit::test::set_task_handler([&](kit::Window, const kit::Event& ev) {
+          if (ev.kind == kit::E_QUIT && ev.query && allow) kit::app_allow_quit();
+          if (ev.kind == kit::E_DESTROY) std::fprintf(stderr, "task destroyed\n");
+        });
+        kit::Window child = kit::win_create_res(demo::kWindow, kit::kNoWindow, [](kit::Window, const kit::Event& ev) {
+          if (ev.kind == kit::E_DESTROY) std::fprintf(stderr, "child destroyed, ");
+        });
+        kit::app_quit(true);
+        if (!kit::win_alive(child) || !kit::win_alive(kit::task_window())) std::exit(3);
+        allow = true;
+        kit::app_quit(true);
+        std::exit(kit::win_alive(child) || kit::win_alive(kit::task_window()) ? 4 : 0);
+      },
+      ::testing::ExitedWithCode(0), "child destroyed, task destroyed");
+  EXPECT_EXIT(
+      {
+        kit::win_create_res(demo::kWindow, kit::kNoWindow, [](kit::Window, const kit::Event& ev) {
+          if (ev.kind == kit::E_DESTROY) std::fprintf(stderr, "child destroyed\n");
+        });
+        kit::app_exit(5);
+      },
+      ::testing::ExitedWithCode(5), "child destroyed");
 }
 
 TEST_F(KitWindow, ATimerTicksUntilDestroyedNeverAfter) {

@@ -200,13 +200,8 @@ void key(Window win, int key_code) {
     QTest::keyClick(target, static_cast<char>(key_code));
     return;
   }
-  Qt::Key k = key_code >= K_F1 && key_code <= K_F12 ? Qt::Key(Qt::Key_F1 + key_code - K_F1)
-              : key_code == K_DEL                    ? Qt::Key_Delete
-              : key_code == K_ENTER                  ? Qt::Key_Return
-              : key_code == K_HELP                   ? Qt::Key_Help
-              : key_code == K_ESC                    ? Qt::Key_Escape
-                                                     : Qt::Key_unknown;
-  QTest::keyClick(target, k);
+  Qt::Key k = Qt::Key(detail::qt_key_of(key_code));
+  QTest::keyClick(target, k, key_code == K_HOME || key_code == K_END ? Qt::ControlModifier : Qt::NoModifier);
 }
 
 void double_click_row(Window win, int id, int row) {

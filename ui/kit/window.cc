@@ -48,8 +48,6 @@ std::shared_ptr<WinRec> new_record() {
   return r;
 }
 
-QRect qrect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
-Rect krect(const QRect& r) { return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()}; }
 
 // The widgets go once no handler of the window is on the stack.
 void finish_destroy(const std::shared_ptr<WinRec>& r) {
@@ -352,33 +350,6 @@ void Client::keyPressEvent(QKeyEvent* e) {
   ev.chr.control = e->modifiers() & Qt::ControlModifier;
   ev.chr.alt = e->modifiers() & Qt::AltModifier;
   deliver(r, ev);
-}
-
-int key_code(int qt_key, int modifiers, const QString& text) {
-  bool control = modifiers & Qt::ControlModifier;
-  if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) return K_F1 + (qt_key - Qt::Key_F1);
-  switch (qt_key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return K_ENTER;
-    case Qt::Key_Escape: return K_ESC;
-    case Qt::Key_Backspace: return K_BACKSPACE;
-    case Qt::Key_Tab: return K_TAB;
-    case Qt::Key_Delete: return K_DEL;
-    case Qt::Key_Insert: return K_INS;
-    case Qt::Key_Up: return K_UP;
-    case Qt::Key_Down: return K_DOWN;
-    case Qt::Key_Left: return K_LEFT;
-    case Qt::Key_Right: return K_RIGHT;
-    case Qt::Key_PageUp: return K_PAGE_UP;
-    case Qt::Key_PageDown: return K_PAGE_DOWN;
-    case Qt::Key_Home: return control ? K_HOME : K_LINE_HOME;
-    case Qt::Key_End: return control ? K_END : K_LINE_END;
-    case Qt::Key_Help: return K_HELP;
-    default: break;
-  }
-  if (control && qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return qt_key - Qt::Key_A + 1;
-  if (text.size() == 1 && text[0].unicode() < 256) return text[0].unicode();
-  return 0;
 }
 
 }  // namespace detail
