@@ -167,17 +167,26 @@ inline void cond_branch(bool taken, int8_t rel) {
   }
 }
 
-// Data access: plain bytes directly, all others through the slow paths.
+// Bytes whose attribute is not zero: the core's own I/O registers without
+// marks directly, everything else through the slow paths. `io_refresh`
+// takes the memory model's handlers over at the start of a run.
+uint8_t read_special(uint32_t addr, uint8_t attr);
+void write_special(uint32_t addr, uint8_t attr, uint8_t v);
+void io_refresh(sim_state* s);
+
+// Data access: plain bytes directly, all others out of line.
 inline uint8_t read8(uint32_t addr) {
   const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
   uint32_t off = addr & 0x7FF;
-  return p.attr[off] ? sim_read_data_slow(addr & SIM_ADDR_MASK) : p.data[off];
+  uint8_t a = p.attr[off];
+  return a ? read_special(addr & SIM_ADDR_MASK, a) : p.data[off];
 }
 inline void write8(uint32_t addr, uint8_t v) {
   const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
   uint32_t off = addr & 0x7FF;
-  if (p.attr[off])
-    sim_write_data_slow(addr & SIM_ADDR_MASK, v);
+  uint8_t a = p.attr[off];
+  if (a)
+    write_special(addr & SIM_ADDR_MASK, a, v);
   else
     p.data[off] = v;
 }

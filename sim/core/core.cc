@@ -208,6 +208,7 @@ void sim_execute(sim_state* s) {
   ctx.int_frame = s->int_frame;
   ctx.timing251 = s->table_mode == 1;
   ctx.running = true;
+  io_refresh(s);
   s->pc &= SIM_ADDR_MASK;
   load_page(s->pc);
   bool trace = s->trace_loop && s->trace_pos && s->trace_begin && s->trace_begin < s->trace_end &&

@@ -87,9 +87,98 @@ constexpr std::array<special_reg, 96> make_special_regs() {
   return t;
 }
 
+// The I/O bytes of on-chip data 0x00-0xFF and of S:0x00-0xFF as the memory
+// model holds them: the core's own registers by kind, so that an access
+// needs no search and no call; other handlers by their pointers.
+enum io_kind : uint8_t { kSlow, kForeign, kBank, kRegfile, kStore, kAcc, kB, kSp, kDpl, kDph, kPsw };
+struct io_slot {
+  io_kind kind;
+  sim_io_read read;
+  sim_io_write write;
+};
+struct io_cache {
+  const sim_state* state = nullptr;
+  uint32_t changes = 0;
+  std::array<io_slot, 512> slot;
+};
+io_cache io;
+
+constexpr uint32_t kNoSlot = ~0u;
+uint32_t slot_index(uint32_t addr) {
+  return addr < 0x100 ? addr : (addr ^ 0x400000) < 0x100 ? 0x100 + (addr & 0xFF) : kNoSlot;
+}
+
+io_kind kind_of(sim_io_read r, sim_io_write w) {
+  struct own {
+    sim_io_read r;
+    sim_io_write w;
+    io_kind kind;
+  };
+  static constexpr own kOwn[] = {
+      {bank_reg_read, bank_reg_write, kBank}, {regfile_read, regfile_write, kRegfile},
+      {sfr_store_read, sfr_store_write, kStore}, {acc_read, acc_write, kAcc},
+      {b_read, b_write, kB}, {sp_read, sp_write, kSp}, {dpl_read, dpl_write, kDpl},
+      {dph_read, dph_write, kDph}, {psw_read, psw_write, kPsw}};
+  for (const own& o : kOwn)
+    if (o.r == r && o.w == w) return o.kind;
+  return r && w ? kForeign : kSlow;
+}
+
 }  // namespace
 
 constexpr std::array<special_reg, 96> special_regs = make_special_regs();
+
+void io_refresh(sim_state* s) {
+  if (io.state == s && io.changes == s->io_changes) return;
+  for (uint32_t i = 0; i < io.slot.size(); ++i) {
+    uint32_t addr = i < 0x100 ? i : 0x400000 + (i & 0xFF);
+    io.slot[i] = io_slot{kSlow, nullptr, nullptr};
+    for (const sim_io_entry& e : s->io[addr & 0xFF])
+      if (e.addr == addr) io.slot[i] = io_slot{kind_of(e.read, e.write), e.read, e.write};
+  }
+  io.state = s;
+  io.changes = s->io_changes;
+}
+
+uint8_t read_special(uint32_t addr, uint8_t attr) {
+  uint32_t i = slot_index(addr);
+  if ((attr & (SIM_IO | SIM_MARKS)) != SIM_IO || i == kNoSlot) return sim_read_data_slow(addr);
+  const io_slot& e = io.slot[i];
+  switch (e.kind) {
+    case kBank: return bank_reg_read(nullptr, addr);
+    case kRegfile: return R(addr & 0x3F);
+    case kStore: return ctx.sfr[addr & 0x7F];
+    case kAcc: return ACC();
+    case kB: return B();
+    case kSp: return R(63);
+    case kDpl: return R(59);
+    case kDph: return R(58);
+    case kPsw: return psw_value();
+    case kForeign: return e.read(ctx.state, addr);
+    case kSlow: break;
+  }
+  return sim_read_data_slow(addr);
+}
+
+void write_special(uint32_t addr, uint8_t attr, uint8_t v) {
+  uint32_t i = slot_index(addr);
+  if ((attr & (SIM_IO | SIM_MARKS)) != SIM_IO || i == kNoSlot) return sim_write_data_slow(addr, v);
+  const io_slot& e = io.slot[i];
+  switch (e.kind) {
+    case kBank: return bank_reg_write(nullptr, addr, v);
+    case kRegfile: R(addr & 0x3F) = v; return;
+    case kStore: ctx.sfr[addr & 0x7F] = v; return;
+    case kAcc: ACC() = v; return;
+    case kB: B() = v; return;
+    case kSp: R(63) = v; return;
+    case kDpl: R(59) = v; return;
+    case kDph: R(58) = v; return;
+    case kPsw: return psw_write(nullptr, addr, v);
+    case kForeign: return e.write(ctx.state, addr, v);
+    case kSlow: break;
+  }
+  sim_write_data_slow(addr, v);
+}
 
 uint8_t psw_value() {
   return uint8_t((CY() << 7) | (AC() << 6) | (ctx.f0ud & 0x22) | ctx.bank | (OV() << 2) |
