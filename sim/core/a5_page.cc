@@ -13,13 +13,13 @@ namespace {
 struct regbyte {
   int h, l;
 };
-regbyte fetch_regs() {
-  uint8_t b = fetch8();
+regbyte fetch_regs(cursor& o) {
+  uint8_t b = fetch8(o);
   return regbyte{b >> 4, b & 0xF};
 }
-uint32_t fetch24() {
-  uint32_t r = fetch8();
-  return r << 16 | fetch16();
+uint32_t fetch24(cursor& o) {
+  uint32_t r = fetch8(o);
+  return r << 16 | fetch16(o);
 }
 
 // Flag encodings.
@@ -99,8 +99,8 @@ uint32_t op32(uint32_t d, uint32_t s) {
 // Family 1: conditional relative jumps on the signed and unsigned flags.
 enum Cond { JSLE, JSG, JLE, JG, JSL, JSGE, JE, JNE };
 template <Cond C>
-void jcond() {
-  int8_t rel = int8_t(fetch8());
+void jcond(cursor& o) {
+  int8_t rel = int8_t(fetch8(o));
   bool lt = N() != OV();
   bool t = C == JSLE ? (Z() || lt)
          : C == JSG  ? (!Z() && !lt)
@@ -111,16 +111,16 @@ void jcond() {
          : C == JE   ? Z()
                      : !Z();
   if (t) {
-    branch(rel);
-    ctx.states += 3;
+    branch(o, rel);
+    o.extra += 3;
   }
 }
 
 // Family 2: moves through a register plus a 16-bit displacement.
 template <bool Dword, int Size, bool Store>
-void mov_disp() {
-  regbyte r = fetch_regs();
-  uint16_t dis = fetch16();
+void mov_disp(cursor& o) {
+  regbyte r = fetch_regs(o);
+  uint16_t dis = fetch16(o);
   uint32_t addr = Dword ? (DR(4 * r.l) + dis) & SIM_ADDR_MASK : uint16_t(WR(2 * r.l) + dis);
   if constexpr (Size == 1) {
     if (Store) write8(addr, R(r.h));
@@ -133,62 +133,62 @@ void mov_disp() {
 
 // Family 3: zero and sign extension.
 template <bool Signed>
-void movx_ext() {
-  regbyte r = fetch_regs();
+void movx_ext(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint8_t v = R(r.l);
   set_WR(2 * r.h, Signed ? uint16_t(int16_t(int8_t(v))) : v);
 }
 
 // Family 4: INC and DEC by 1, 2 or 4; word moves through @WRj and @DRk.
 template <int Sign>
-void incdec() {
-  regbyte r = fetch_regs();
+void incdec(cursor& o) {
+  regbyte r = fetch_regs(o);
   int by = 1 << (r.l & 3);
   switch (r.l) {
     case 0: case 1: case 2: {
       uint8_t v = uint8_t(R(r.h) + Sign * by);
       R(r.h) = v;
       logic8(v);
-      ctx.states += 1;
+      o.extra += 1;
       return;
     }
     case 4: case 5: case 6: {
       uint16_t v = uint16_t(WR(2 * r.h) + Sign * by);
       set_WR(2 * r.h, v);
       logic16(v);
-      ctx.states += 1;
+      o.extra += 1;
       return;
     }
     case 12: case 13: case 14: {
       uint32_t v = DR(4 * r.h) + uint32_t(Sign * by);
       set_DR(4 * r.h, v);
       logic32(v);
-      ctx.states += 2;
+      o.extra += 2;
       return;
     }
     case 8: case 10: {
       // H names the pointer register, the next byte's high nibble the word register.
-      int data = 2 * (fetch8() >> 4);
+      int data = 2 * (fetch8(o) >> 4);
       uint32_t addr = r.l == 8 ? WR(2 * r.h) : DR(4 * r.h) & SIM_ADDR_MASK;
       if (Sign > 0) {
         set_WR(data, read16(addr));
-        ctx.states += r.l == 8 ? 3 : 4;
+        o.extra += r.l == 8 ? 3 : 4;
       } else {
         write16(addr, WR(data));
-        ctx.states += r.l == 8 ? 4 : 5;
+        o.extra += r.l == 8 ? 4 : 5;
       }
       return;
     }
     default:
-      illegal_here();
+      illegal_here(o);
   }
 }
 
 // Family 5: shifts by one.
 enum Shift { SRA, SRL, SLL };
 template <Shift S>
-void shift() {
-  regbyte r = fetch_regs();
+void shift(cursor& o) {
+  regbyte r = fetch_regs(o);
   if (r.l == 0) {
     uint8_t v = R(r.h);
     set_CY(S == SLL ? v & 0x80 : v & 1);
@@ -204,26 +204,26 @@ void shift() {
     set_WR(2 * r.h, res);
     logic16(res);
   } else {
-    ctx.stop = SIM_ILLEGAL;
+    set_stop(SIM_ILLEGAL);
   }
 }
 
 // Family 6: register to register.
 template <Op O>
-void rr8() {
-  regbyte r = fetch_regs();
+void rr8(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint8_t v = op8<O>(R(r.h), R(r.l));
   if (O != CMP) R(r.h) = v;
 }
 template <Op O>
-void rr16() {
-  regbyte r = fetch_regs();
+void rr16(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint16_t v = op16<O>(WR(2 * r.h), WR(2 * r.l));
   if (O != CMP) set_WR(2 * r.h, v);
 }
 template <Op O>
-void rr32() {
-  regbyte r = fetch_regs();
+void rr32(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint32_t v = op32<O>(DR(4 * r.h), DR(4 * r.l));
   if (O != CMP) set_DR(4 * r.h, v);
 }
@@ -247,30 +247,30 @@ constexpr ext_costs costs_of() {
 }
 
 template <Op O>
-void ext() {
+void ext(cursor& o) {
   constexpr ext_costs cost = costs_of<O>();
   constexpr bool keep = O == CMP;
-  regbyte r = fetch_regs();
+  regbyte r = fetch_regs(o);
   int8_t extra = cost[r.l];
   if (extra == kIll) {
-    illegal_here();
+    illegal_here(o);
     return;
   }
   switch (r.l) {
     case 0: case 1: case 3: {
-      uint8_t s = r.l == 0 ? fetch8() : r.l == 1 ? read_dir(fetch8()) : read8(fetch16());
+      uint8_t s = r.l == 0 ? fetch8(o) : r.l == 1 ? read_dir(fetch8(o)) : read8(fetch16(o));
       uint8_t v = op8<O>(R(r.h), s);
       if (!keep) R(r.h) = v;
       break;
     }
     case 4: case 5: case 7: {
-      uint16_t s = r.l == 4 ? fetch16() : r.l == 5 ? read16(dir_addr(fetch8())) : read16(fetch16());
+      uint16_t s = r.l == 4 ? fetch16(o) : r.l == 5 ? read16(dir_addr(fetch8(o))) : read16(fetch16(o));
       uint16_t v = op16<O>(WR(2 * r.h), s);
       if (!keep) set_WR(2 * r.h, v);
       break;
     }
     case 9: case 11: {
-      int m = fetch8() >> 4;
+      int m = fetch8(o) >> 4;
       uint32_t addr = r.l == 9 ? WR(2 * r.h) : DR(4 * r.h) & SIM_ADDR_MASK;
       uint8_t v = op8<O>(R(m), read8(addr));
       if (!keep) R(m) = v;
@@ -278,11 +278,11 @@ void ext() {
     }
     default: {  // 8 and 12: #data16 sign- or zero-extended; 13 and 15: dir8, dir16
       uint32_t s;
-      if (r.l == 8) s = uint32_t(int32_t(int16_t(fetch16())));
-      else if (r.l == 12) s = fetch16();
-      else s = read32(r.l == 13 ? dir_addr(fetch8()) : fetch16());
+      if (r.l == 8) s = uint32_t(int32_t(int16_t(fetch16(o))));
+      else if (r.l == 12) s = fetch16(o);
+      else s = read32(r.l == 13 ? dir_addr(fetch8(o)) : fetch16(o));
       if (extra == kIllAfter) {
-        illegal_here();
+        illegal_here(o);
         return;
       }
       uint32_t v = op32<O>(DR(4 * r.h), s);
@@ -290,49 +290,49 @@ void ext() {
       break;
     }
   }
-  ctx.states += uint32_t(extra);
+  o.extra += uint32_t(extra);
 }
 
 // Family 8: stores in extended mode, and MOVH.
-void mov_store() {
-  regbyte r = fetch_regs();
+void mov_store(cursor& o) {
+  regbyte r = fetch_regs(o);
   switch (r.l) {
-    case 1: write_dir(fetch8(), R(r.h)); ctx.states += 3; return;
-    case 3: write8(fetch16(), R(r.h)); ctx.states += 3; return;
-    case 5: write16(dir_addr(fetch8()), WR(2 * r.h)); ctx.states += 4; return;
-    case 7: write16(fetch16(), WR(2 * r.h)); ctx.states += 4; return;
+    case 1: write_dir(fetch8(o), R(r.h)); o.extra += 3; return;
+    case 3: write8(fetch16(o), R(r.h)); o.extra += 3; return;
+    case 5: write16(dir_addr(fetch8(o)), WR(2 * r.h)); o.extra += 4; return;
+    case 7: write16(fetch16(o), WR(2 * r.h)); o.extra += 4; return;
     case 9: {
-      int m = fetch8() >> 4;
+      int m = fetch8(o) >> 4;
       write8(WR(2 * r.h), R(m));
-      ctx.states += 3;
+      o.extra += 3;
       return;
     }
     case 11: {
-      int m = fetch8() >> 4;
+      int m = fetch8(o) >> 4;
       write8(DR(4 * r.h) & SIM_ADDR_MASK, R(m));
-      ctx.states += 4;
+      o.extra += 4;
       return;
     }
-    case 13: write32(dir_addr(fetch8()), DR(4 * r.h)); ctx.states += 6; return;
-    case 15: write32(fetch16(), DR(4 * r.h)); ctx.states += 6; return;
+    case 13: write32(dir_addr(fetch8(o)), DR(4 * r.h)); o.extra += 6; return;
+    case 15: write32(fetch16(o), DR(4 * r.h)); o.extra += 6; return;
     case 8:
     case 12: {
       // Intel's references encode MOVH with L = 12; L = 8 is kept for code
       // written to the other encoding.
-      uint16_t v = fetch16();
+      uint16_t v = fetch16(o);
       set_WR(4 * r.h, v);
-      ctx.states += 2;
+      o.extra += 2;
       return;
     }
     default:
-      illegal_here();
+      illegal_here(o);
   }
 }
 
 // Family 9: multiply and divide into the register that holds the destination.
 // DIV clears CY in every case, as DIV AB does.
-void div8() {
-  regbyte r = fetch_regs();
+void div8(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint8_t d = R(r.h), s = R(r.l);
   ctx.cy = 0;
   if (!s) {
@@ -345,8 +345,8 @@ void div8() {
   set_OVN(false, q & 0x80);
   ctx.z = q;
 }
-void div16() {
-  regbyte r = fetch_regs();
+void div16(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint16_t d = WR(2 * r.h), s = WR(2 * r.l);
   ctx.cy = 0;
   if (!s) {
@@ -360,16 +360,16 @@ void div16() {
   set_OVN(false, q & 0x8000);
   ctx.z = q;
 }
-void mul8() {
-  regbyte r = fetch_regs();
+void mul8(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint16_t p = uint16_t(R(r.h) * R(r.l));
   set_WR(r.h & ~1, p);
   set_OVN(p > 0xFF, p & 0x8000);
   ctx.z = p;
   ctx.cy = 0;
 }
-void mul16() {
-  regbyte r = fetch_regs();
+void mul16(cursor& o) {
+  regbyte r = fetch_regs(o);
   uint32_t p = uint32_t(WR(2 * r.h)) * WR(2 * r.l);
   set_DR(4 * (r.h / 2), p);
   set_OVN(p > 0xFFFF, p & 0x80000000u);
@@ -383,152 +383,152 @@ void push_pc24(uint32_t pc) {
   push8(uint8_t(pc >> 8));
   push8(uint8_t(pc));
 }
-void ljmp_ind() {
-  regbyte r = fetch_regs();
+void ljmp_ind(cursor& o) {
+  regbyte r = fetch_regs(o);
   if (r.l == 4) {
-    jump((linear_pc() & 0xFF0000) | WR(2 * r.h));
-    ctx.states += 5;
+    jump(o, (linear_pc(o) & 0xFF0000) | WR(2 * r.h));
+    o.extra += 5;
   } else if (r.l == 8) {
-    jump(DR(4 * r.h));
-    ctx.states += 6;
+    jump(o, DR(4 * r.h));
+    o.extra += 6;
   } else {
-    illegal_here();
+    illegal_here(o);
   }
 }
-void lcall_ind() {
-  regbyte r = fetch_regs();
-  uint32_t pc = linear_pc();
+void lcall_ind(cursor& o) {
+  regbyte r = fetch_regs(o);
+  uint32_t pc = linear_pc(o);
   if (r.l == 4) {
     push8(uint8_t(pc));
     push8(uint8_t(pc >> 8));
-    jump((pc & 0xFF0000) | WR(2 * r.h));
-    ctx.states += 9;
+    jump(o, (pc & 0xFF0000) | WR(2 * r.h));
+    o.extra += 9;
   } else if (r.l == 8) {
     push_pc24(pc);
-    jump(DR(4 * r.h));
-    ctx.states += 13;
+    jump(o, DR(4 * r.h));
+    o.extra += 13;
   } else {
-    illegal_here();
+    illegal_here(o);
   }
 }
-void ejmp() { jump(fetch24()); }
-void ecall() {
-  uint32_t target = fetch24();
-  push_pc24(linear_pc());
-  jump(target);
+void ejmp(cursor& o) { jump(o, fetch24(o)); }
+void ecall(cursor& o) {
+  uint32_t target = fetch24(o);
+  push_pc24(linear_pc(o));
+  jump(o, target);
 }
-void eret() {
+void eret(cursor& o) {
   uint32_t lo = pop8();
   uint32_t mid = pop8();
   uint32_t hi = pop8();
-  jump(hi << 16 | mid << 8 | lo);
+  jump(o, hi << 16 | mid << 8 | lo);
 }
 
 // Family 11.
-void trap() {
-  uint32_t pc = linear_pc();
+void trap(cursor& o) {
+  uint32_t pc = linear_pc(o);
   if (ctx.int_frame) {
     push8(psw1_value());
     push8(uint8_t(pc >> 16));
-    ctx.states += 5;
+    o.extra += 5;
   }
   push8(uint8_t(pc));
   push8(uint8_t(pc >> 8));
-  jump(0xFF007B);
+  jump(o, 0xFF007B);
 }
 
 // Family 12.
-void push_ext() {
-  regbyte r = fetch_regs();
+void push_ext(cursor& o) {
+  regbyte r = fetch_regs(o);
   switch (r.l) {
-    case 2: push8(fetch8()); ctx.states += 3; return;
+    case 2: push8(fetch8(o)); o.extra += 3; return;
     case 6: {
-      uint16_t v = fetch16();
+      uint16_t v = fetch16(o);
       push8(uint8_t(v >> 8));
       push8(uint8_t(v));
-      ctx.states += 5;
+      o.extra += 5;
       return;
     }
-    case 8: push8(R(r.h)); ctx.states += 3; return;
+    case 8: push8(R(r.h)); o.extra += 3; return;
     case 9: {
       uint16_t v = WR(2 * r.h);
       push8(uint8_t(v >> 8));
       push8(uint8_t(v));
-      ctx.states += 4;
+      o.extra += 4;
       return;
     }
     case 11: {
       uint32_t v = DR(4 * r.h);
       for (int shift = 24; shift >= 0; shift -= 8) push8(uint8_t(v >> shift));
-      ctx.states += 8;
+      o.extra += 8;
       return;
     }
     default:
-      illegal_here();
+      illegal_here(o);
   }
 }
-void pop_ext() {
-  regbyte r = fetch_regs();
+void pop_ext(cursor& o) {
+  regbyte r = fetch_regs(o);
   switch (r.l) {
-    case 8: R(r.h) = pop8(); ctx.states += 2; return;
+    case 8: R(r.h) = pop8(); o.extra += 2; return;
     case 9: {
       uint16_t lo = pop8();
       set_WR(2 * r.h, uint16_t(pop8() << 8 | lo));
-      ctx.states += 4;
+      o.extra += 4;
       return;
     }
     case 11: {
       uint32_t v = 0;
       for (int shift = 0; shift < 32; shift += 8) v |= uint32_t(pop8()) << shift;
       set_DR(4 * r.h, v);
-      ctx.states += 8;
+      o.extra += 8;
       return;
     }
-    case 2: fetch8(); break;
-    case 6: fetch16(); break;
+    case 2: fetch8(o); break;
+    case 6: fetch16(o); break;
     default: break;
   }
-  illegal_here();
+  illegal_here(o);
 }
 
 // Family 13: bit instructions on any direct byte.
-void bit_ops() {
-  uint8_t b = fetch8();
+void bit_ops(cursor& o) {
+  uint8_t b = fetch8(o);
   int sub = b >> 4;
   uint8_t mask = uint8_t(1 << (b & 7));
   if (sub == 0 || (sub >= 4 && sub <= 6)) {
-    illegal_here();
+    illegal_here(o);
     return;
   }
-  uint32_t addr = dir_addr(fetch8());
+  uint32_t addr = dir_addr(fetch8(o));
   uint8_t v = read8(addr);
   bool set = v & mask;
   switch (sub) {
     case 1: {
-      int8_t rel = int8_t(fetch8());
+      int8_t rel = int8_t(fetch8(o));
       if (set) {
         write8(addr, uint8_t(v & ~mask));
-        branch(rel);
+        branch(o, rel);
       }
-      ctx.states += 6;
+      o.extra += 6;
       return;
     }
     case 2:
     case 3: {
-      int8_t rel = int8_t(fetch8());
-      if (set == (sub == 2)) branch(rel);
-      ctx.states += 3;
+      int8_t rel = int8_t(fetch8(o));
+      if (set == (sub == 2)) branch(o, rel);
+      o.extra += 3;
       return;
     }
-    case 7: if (set) set_CY(true); ctx.states += 2; return;
-    case 8: if (!set) set_CY(false); ctx.states += 2; return;
-    case 9: write8(addr, uint8_t(CY() ? v | mask : v & ~mask)); ctx.states += 3; return;
-    case 10: set_CY(set); ctx.states += 2; return;
-    case 11: write8(addr, uint8_t(v ^ mask)); ctx.states += 3; return;
-    case 12: write8(addr, uint8_t(v & ~mask)); ctx.states += 3; return;
-    case 13: write8(addr, uint8_t(v | mask)); ctx.states += 3; return;
-    case 14: if (!set) set_CY(true); ctx.states += 2; return;
-    case 15: if (set) set_CY(false); ctx.states += 2; return;
+    case 7: if (set) set_CY(true); o.extra += 2; return;
+    case 8: if (!set) set_CY(false); o.extra += 2; return;
+    case 9: write8(addr, uint8_t(CY() ? v | mask : v & ~mask)); o.extra += 3; return;
+    case 10: set_CY(set); o.extra += 2; return;
+    case 11: write8(addr, uint8_t(v ^ mask)); o.extra += 3; return;
+    case 12: write8(addr, uint8_t(v & ~mask)); o.extra += 3; return;
+    case 13: write8(addr, uint8_t(v | mask)); o.extra += 3; return;
+    case 14: if (!set) set_CY(true); o.extra += 2; return;
+    case 15: if (set) set_CY(false); o.extra += 2; return;
   }
 }
 
@@ -538,37 +538,37 @@ struct entry {
   uint8_t states;
 };
 constexpr entry kPage[] = {
-    {0x08, jcond<JSLE>, 2},         {0x09, mov_disp<false, 1, false>, 6},
-    {0x0A, movx_ext<false>, 2},     {0x0B, incdec<1>, 1},
-    {0x0E, shift<SRA>, 2},          {0x18, jcond<JSG>, 2},
-    {0x19, mov_disp<false, 1, true>, 6}, {0x1A, movx_ext<true>, 2},
-    {0x1B, incdec<-1>, 1},          {0x1E, shift<SRL>, 2},
-    {0x28, jcond<JLE>, 2},          {0x29, mov_disp<false, 2, false>, 7},
-    {0x2C, rr8<ADD>, 2},            {0x2D, rr16<ADD>, 3},
-    {0x2E, ext<ADD>, 1},            {0x2F, rr32<ADD>, 5},
-    {0x38, jcond<JG>, 2},           {0x39, mov_disp<false, 2, true>, 7},
-    {0x3E, shift<SLL>, 2},          {0x48, jcond<JSL>, 2},
-    {0x49, mov_disp<true, 1, false>, 7}, {0x4C, rr8<ORL>, 2},
-    {0x4D, rr16<ORL>, 3},           {0x4E, ext<ORL>, 1},
-    {0x58, jcond<JSGE>, 2},         {0x59, mov_disp<true, 1, true>, 7},
-    {0x5C, rr8<ANL>, 2},            {0x5D, rr16<ANL>, 3},
-    {0x5E, ext<ANL>, 1},            {0x68, jcond<JE>, 2},
-    {0x69, mov_disp<true, 2, false>, 8}, {0x6C, rr8<XRL>, 2},
-    {0x6D, rr16<XRL>, 3},           {0x6E, ext<XRL>, 1},
-    {0x78, jcond<JNE>, 2},          {0x79, mov_disp<true, 2, true>, 8},
-    {0x7A, mov_store, 1},           {0x7C, rr8<MOV>, 2},
-    {0x7D, rr16<MOV>, 2},           {0x7E, ext<MOV>, 1},
-    {0x7F, rr32<MOV>, 3},           {0x89, ljmp_ind, 1},
-    {0x8A, ejmp, 6},                {0x8C, div8, 11},
-    {0x8D, div16, 21},              {0x99, lcall_ind, 1},
-    {0x9A, ecall, 14},              {0x9C, rr8<SUB>, 2},
-    {0x9D, rr16<SUB>, 3},           {0x9E, ext<SUB>, 1},
-    {0x9F, rr32<SUB>, 5},           {0xA9, bit_ops, 1},
-    {0xAA, eret, 10},               {0xAC, mul8, 6},
-    {0xAD, mul16, 12},              {0xB9, trap, 11},
-    {0xBC, rr8<CMP>, 2},            {0xBD, rr16<CMP>, 3},
-    {0xBE, ext<CMP>, 1},            {0xBF, rr32<CMP>, 5},
-    {0xCA, push_ext, 1},            {0xDA, pop_ext, 1},
+    {0x08, run<jcond<JSLE>>, 2},         {0x09, run<mov_disp<false, 1, false>>, 6},
+    {0x0A, run<movx_ext<false>>, 2},     {0x0B, run<incdec<1>>, 1},
+    {0x0E, run<shift<SRA>>, 2},          {0x18, run<jcond<JSG>>, 2},
+    {0x19, run<mov_disp<false, 1, true>>, 6}, {0x1A, run<movx_ext<true>>, 2},
+    {0x1B, run<incdec<-1>>, 1},          {0x1E, run<shift<SRL>>, 2},
+    {0x28, run<jcond<JLE>>, 2},          {0x29, run<mov_disp<false, 2, false>>, 7},
+    {0x2C, run<rr8<ADD>>, 2},            {0x2D, run<rr16<ADD>>, 3},
+    {0x2E, run<ext<ADD>>, 1},            {0x2F, run<rr32<ADD>>, 5},
+    {0x38, run<jcond<JG>>, 2},           {0x39, run<mov_disp<false, 2, true>>, 7},
+    {0x3E, run<shift<SLL>>, 2},          {0x48, run<jcond<JSL>>, 2},
+    {0x49, run<mov_disp<true, 1, false>>, 7}, {0x4C, run<rr8<ORL>>, 2},
+    {0x4D, run<rr16<ORL>>, 3},           {0x4E, run<ext<ORL>>, 1},
+    {0x58, run<jcond<JSGE>>, 2},         {0x59, run<mov_disp<true, 1, true>>, 7},
+    {0x5C, run<rr8<ANL>>, 2},            {0x5D, run<rr16<ANL>>, 3},
+    {0x5E, run<ext<ANL>>, 1},            {0x68, run<jcond<JE>>, 2},
+    {0x69, run<mov_disp<true, 2, false>>, 8}, {0x6C, run<rr8<XRL>>, 2},
+    {0x6D, run<rr16<XRL>>, 3},           {0x6E, run<ext<XRL>>, 1},
+    {0x78, run<jcond<JNE>>, 2},          {0x79, run<mov_disp<true, 2, true>>, 8},
+    {0x7A, run<mov_store>, 1},           {0x7C, run<rr8<MOV>>, 2},
+    {0x7D, run<rr16<MOV>>, 2},           {0x7E, run<ext<MOV>>, 1},
+    {0x7F, run<rr32<MOV>>, 3},           {0x89, run<ljmp_ind>, 1},
+    {0x8A, run<ejmp>, 6},                {0x8C, run<div8>, 11},
+    {0x8D, run<div16>, 21},              {0x99, run<lcall_ind>, 1},
+    {0x9A, run<ecall>, 14},              {0x9C, run<rr8<SUB>>, 2},
+    {0x9D, run<rr16<SUB>>, 3},           {0x9E, run<ext<SUB>>, 1},
+    {0x9F, run<rr32<SUB>>, 5},           {0xA9, run<bit_ops>, 1},
+    {0xAA, run<eret>, 10},               {0xAC, run<mul8>, 6},
+    {0xAD, run<mul16>, 12},              {0xB9, run<trap>, 11},
+    {0xBC, run<rr8<CMP>>, 2},            {0xBD, run<rr16<CMP>>, 3},
+    {0xBE, run<ext<CMP>>, 1},            {0xBF, run<rr32<CMP>>, 5},
+    {0xCA, run<push_ext>, 1},            {0xDA, run<pop_ext>, 1},
 };
 static_assert(sizeof kPage / sizeof kPage[0] == 62);
 

@@ -11,7 +11,23 @@
 
 namespace simcore {
 
-using handler = void (*)();
+// A handler gets the fetch offset behind its opcode and returns the offset
+// of the next instruction with the states it took beyond its table entry,
+// so that the run loop keeps the PC and the state counter in registers
+// (ctx.off is only current in the slow paths). Handler bodies work on a
+// cursor by reference; `run` turns a body into a handler.
+struct cursor {
+  uint32_t off;
+  uint32_t extra;
+};
+using handler = cursor (*)(uint32_t off);
+using body = void (*)(cursor& c);
+template <body F>
+cursor run(uint32_t off) {
+  cursor c{off, 0};
+  F(c);
+  return c;
+}
 
 // One opcode: handler, column flag (low nibble above 5), states in force
 // and states of the other CPU mode.
@@ -38,7 +54,7 @@ extern tables op;
 // Initial contents, defined with their handlers.
 extern const optable base_page;
 extern const optable a5_page;
-void illegal();
+cursor illegal(uint32_t off);
 
 struct context {
   // Register file R0..R63: byte Rn at n ^ 3, WRj at j ^ 2, DRk at k (host
@@ -54,14 +70,16 @@ struct context {
   uint32_t p2_base;   // xdata page of MOVX @Ri
   uint8_t sfr[128];   // S:0x80..S:0xFF without special handlers
 
-  // Working copies for one run.
+  // Working copies for one run. A stop sets `bound` to 0: the run loop
+  // ends when the state counter reaches the bound, one compare for both.
   sim_state* state;
   uint16_t stop;
+  uint64_t bound;
   uint32_t states;
   uint32_t fault_addr;
   uint16_t fault_kind;
   uint16_t int_frame;
-  uint16_t timing251;  // 80C251 tables in force: taken jumps cost 3 more
+  uint16_t timing251;  // more states of a taken conditional jump: 3 under 80C251 timing, else 0
   bool running;
 
   // Fetch position: the PC is page_base + off (off 0..2048; 2048 is the
@@ -75,6 +93,12 @@ struct context {
   uint8_t* data_page;
 };
 extern context ctx;
+
+// Sets the stop cause; the run loop ends behind the current instruction.
+inline void set_stop(uint16_t cause) {
+  ctx.stop = cause;
+  ctx.bound = 0;
+}
 
 uint8_t sim_fetch_code();
 void load_page(uint32_t addr);
@@ -122,48 +146,52 @@ inline void set_OVN(bool o, bool negative) {
   ctx.ov = int16_t(o ? 0x100 | n << 7 : -n);
 }
 
-// Program counter and code fetch.
-inline uint32_t linear_pc() {
-  uint32_t pc = ctx.page_base + ctx.off;
+// Program counter and code fetch, from the fetch offset `o` of the page.
+inline uint32_t linear_pc(uint32_t o) {
+  uint32_t pc = ctx.page_base + o;
   return pc == 0x1000000 ? 0xFF0000 : pc;
 }
-inline uint8_t fetch8() {
-  uint32_t o = ctx.off;
+inline uint8_t fetch8(uint32_t& o) {
   uint8_t b;
   if (ctx.attr_page[o]) {
+    ctx.off = o;
     b = sim_fetch_code();
     o = ctx.off;
   } else {
     b = ctx.data_page[o];
   }
-  ctx.off = o + 1;
+  ++o;
   return b;
 }
-inline uint16_t fetch16() {
-  uint16_t hi = fetch8();
-  return uint16_t(hi << 8 | fetch8());
+inline uint8_t fetch8(cursor& c) { return fetch8(c.off); }
+inline uint16_t fetch16(cursor& c) {
+  uint16_t hi = fetch8(c);
+  return uint16_t(hi << 8 | fetch8(c));
 }
-inline void jump(uint32_t target) {
+inline uint32_t linear_pc(const cursor& c) { return linear_pc(c.off); }
+inline void jump(cursor& c, uint32_t target) {
   target &= SIM_ADDR_MASK;
-  if ((target & 0xFFF800) == ctx.page_base)
-    ctx.off = target & 0x7FF;
-  else
+  if ((target & 0xFFF800) == ctx.page_base) {
+    c.off = target & 0x7FF;
+  } else {
     load_page(target);
+    c.off = ctx.off;
+  }
 }
 // Relative jump from the PC behind the instruction; within the page it
 // only moves the offset. Taken conditional jumps cost 3 more states under
 // 80C251 timing.
-inline void branch(int8_t rel) {
-  uint32_t o = ctx.off, t = o + uint32_t(int32_t(rel));
-  if (t < uint32_t(SIM_PAGE_SIZE) && o < uint32_t(SIM_PAGE_SIZE))
-    ctx.off = t;
+inline void branch(cursor& c, int8_t rel) {
+  uint32_t t = c.off + uint32_t(int32_t(rel));
+  if (t < uint32_t(SIM_PAGE_SIZE) && c.off < uint32_t(SIM_PAGE_SIZE))
+    c.off = t;
   else
-    jump(linear_pc() + uint32_t(int32_t(rel)));
+    jump(c, linear_pc(c) + uint32_t(int32_t(rel)));
 }
-inline void cond_branch(bool taken, int8_t rel) {
+inline void cond_branch(cursor& c, bool taken, int8_t rel) {
   if (taken) {
-    branch(rel);
-    ctx.states += ctx.timing251 ? 3 : 0;
+    branch(c, rel);
+    c.extra += ctx.timing251;
   }
 }
 
@@ -227,9 +255,9 @@ inline uint8_t pop8() {
 }
 
 // Illegal inside a handler: stop cause 1 and one more state.
-inline void illegal_here() {
-  ctx.stop = SIM_ILLEGAL;
-  ctx.states += 1;
+inline void illegal_here(cursor& c) {
+  set_stop(SIM_ILLEGAL);
+  c.extra += 1;
 }
 
 // The special registers: handlers, and the values that reset writes.

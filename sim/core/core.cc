@@ -10,7 +10,10 @@ namespace simcore {
 constinit context ctx{};
 tables op{base_page, a5_page, {}, {}};
 
-void illegal() { ctx.stop = SIM_ILLEGAL; }
+cursor illegal(uint32_t off) {
+  set_stop(SIM_ILLEGAL);
+  return cursor{off, 0};
+}
 
 void load_page(uint32_t addr) {
   addr &= SIM_ADDR_MASK;
@@ -24,7 +27,7 @@ void load_page(uint32_t addr) {
 
 // The PC's attribute byte is not zero: a page end, a mark, no memory.
 uint8_t sim_fetch_code() {
-  uint32_t addr = linear_pc();
+  uint32_t addr = linear_pc(ctx.off);
   load_page(addr);
   return ctx.attr_page[ctx.off] ? sim_read_code_slow(addr) : ctx.data_page[ctx.off];
 }
@@ -54,50 +57,60 @@ void swap_source_binary(optable& base, optable& a5) {
   }
 }
 
+// The run loop: PC offset and state counter in registers, one compare
+// against the bound for the state limit and a stop (the bound is the limit
+// plus one, 0 once a stop is set); a counter that passes 32 bits is taken
+// back by 2^32 and compared again, as a 32-bit counter wraps.
 template <bool Trace>
 void run_loop(sim_state* s) {
-  uint32_t limit = s->limit;
+  // Only what every instruction needs stays live across the handler call.
   uint32_t* tp = s->trace_pos;
-  uint32_t* const tbegin = s->trace_begin;
   uint32_t* const tend = s->trace_end;
-  uint32_t wraps = s->trace_wraps;
   int32_t adjust = 0;
-  uint32_t entry_states = ctx.states;
   context& c = ctx;
-  while (c.stop == SIM_RUNNING) {
+  uint64_t states = c.states;
+  uint32_t o = c.off;
+  c.bound = c.stop == SIM_RUNNING ? uint64_t(s->limit) + 1 : 0;
+  while (c.bound) {
     uint8_t opcode;
-    if (c.attr_page[c.off]) {
+    if (c.attr_page[o]) {
+      c.off = o;
       opcode = sim_fetch_code();
+      o = c.off;
       if (c.stop != SIM_RUNNING) break;
     } else {
-      opcode = c.data_page[c.off];
+      opcode = c.data_page[o];
     }
     if constexpr (Trace) {
-      *tp = c.page_base + c.off;
+      *tp = c.page_base + o;
       if (++tp == tend) {
-        ++wraps;
-        tp = tbegin;
+        ++s->trace_wraps;
+        tp = s->trace_begin;
       }
     }
-    ++c.off;
+    ++o;
+    const opdesc* d;
     if (opcode == 0xA5) {
-      const opdesc& d = op.a5[fetch8()];
-      d.run();
+      d = &op.a5[fetch8(o)];
       --adjust;
-      c.states += d.states;
     } else {
-      const opdesc& d = op.base[opcode];
-      d.run();
-      adjust += (opcode & 0xF) > 5;
-      c.states += d.states;
+      d = &op.base[opcode];
+      adjust += d->column;
     }
-    if (c.states > limit) break;
+    states += d->states;
+    cursor next = d->run(o);
+    o = next.off;
+    states += next.extra;
+    if (states >= c.bound) {
+      if (c.stop != SIM_RUNNING || states < (uint64_t(1) << 32)) break;
+      states -= uint64_t(1) << 32;
+      if (states >= c.bound) break;
+    }
   }
-  s->other_states += (c.states - entry_states) + uint32_t(adjust);
-  if constexpr (Trace) {
-    s->trace_pos = tp;
-    s->trace_wraps = wraps;
-  }
+  c.off = o;
+  s->other_states += uint32_t(states - c.states) + uint32_t(adjust);
+  c.states = uint32_t(states);
+  if constexpr (Trace) s->trace_pos = tp;
 }
 
 }  // namespace
@@ -107,7 +120,7 @@ using namespace simcore;
 
 void sim_stop_debugger() {
   if (ctx.running)
-    ctx.stop = SIM_STOPPED;
+    set_stop(SIM_STOPPED);
   else if (ctx.state)
     ctx.state->stop = SIM_STOPPED;
 }
@@ -115,7 +128,7 @@ void sim_stop_debugger() {
 void sim_stop_invalid_access(uint32_t addr, uint16_t kind) {
   ctx.fault_addr = addr;
   ctx.fault_kind = kind;
-  ctx.stop = SIM_INVALID;
+  set_stop(SIM_INVALID);
   if (!ctx.running && ctx.state) {
     ctx.state->fault_addr = addr;
     ctx.state->fault_kind = kind;
@@ -206,7 +219,7 @@ void sim_execute(sim_state* s) {
   ctx.pages = s->bus;
   ctx.states = s->states;
   ctx.int_frame = s->int_frame;
-  ctx.timing251 = s->table_mode == 1;
+  ctx.timing251 = s->table_mode == 1 ? 3 : 0;
   ctx.running = true;
   io_refresh(s);
   s->pc &= SIM_ADDR_MASK;
@@ -222,7 +235,7 @@ void sim_execute(sim_state* s) {
   s->fault_kind = ctx.fault_kind;
   s->stop = ctx.stop;
   s->states = ctx.states;
-  s->pc = linear_pc() & SIM_ADDR_MASK;
+  s->pc = linear_pc(ctx.off) & SIM_ADDR_MASK;
 }
 
 uint8_t sim_core_reg(int n) { return R(n & 63); }
