@@ -11,32 +11,30 @@
 
 namespace simcore {
 
-// A handler gets the fetch offset behind its opcode and returns the offset
-// of the next instruction with the states it took beyond its table entry,
-// so that the run loop keeps the PC and the state counter in registers
-// (ctx.off is only current in the slow paths). Handler bodies work on a
-// cursor by reference; `run` turns a body into a handler.
+// The run loop inlines every handler and the helpers they share; the
+// compiler would stop short of that in a function of its size.
+#define TARN_HOT [[gnu::always_inline]] inline
+
+// What a handler works on: the fetch offset behind its opcode, left at the
+// next instruction, and the states it takes beyond its table entry. The run
+// loop keeps both in registers (ctx.off is only current in the slow paths).
 struct cursor {
   uint32_t off;
   uint32_t extra;
 };
-using handler = cursor (*)(uint32_t off);
-using body = void (*)(cursor& c);
-template <body F>
-cursor run(uint32_t off) {
-  cursor c{off, 0};
-  F(c);
-  return c;
-}
+using handler = void (*)(cursor& c);
 
-// One opcode: handler, column flag (low nibble above 5), states in force
-// and states of the other CPU mode.
+// One opcode: its handler's number (base page 0..255, A5 page 256..511,
+// kIllegal), column flag (low nibble above 5), states in force and states
+// of the other CPU mode. The run loop switches on the number, so that the
+// compiler inlines every handler into the loop.
 struct opdesc {
-  handler run;
+  uint16_t id;
   uint16_t column;
   uint16_t states;
   uint16_t other;
 };
+constexpr uint16_t kA5 = 256, kIllegal = 512;
 using optable = std::array<opdesc, 256>;
 
 // The dispatch tables and their arrangement; shared by every state.
@@ -51,10 +49,6 @@ struct tables {
 };
 extern tables op;
 
-// Initial contents, defined with their handlers.
-extern const optable base_page;
-extern const optable a5_page;
-cursor illegal(uint32_t off);
 
 struct context {
   // Register file R0..R63: byte Rn at n ^ 3, WRj at j ^ 2, DRk at k (host
@@ -65,7 +59,8 @@ struct context {
   uint8_t f0ud;       // PSW bits 5 and 1
   uint16_t cy;        // CY is bit 8
   uint16_t ac;        // AC is bit 4
-  int16_t ov;         // OV when outside -128..127, N is bit 7
+  int16_t ov;         // OV when outside -128..127
+  uint16_t n;         // N is bit 7
   uint16_t z;         // Z when 0
   uint32_t p2_base;   // xdata page of MOVX @Ri
   uint8_t sfr[128];   // S:0x80..S:0xFF without special handlers
@@ -95,63 +90,66 @@ struct context {
 extern context ctx;
 
 // Sets the stop cause; the run loop ends behind the current instruction.
-inline void set_stop(uint16_t cause) {
+TARN_HOT void set_stop(uint16_t cause) {
   ctx.stop = cause;
   ctx.bound = 0;
 }
+TARN_HOT void illegal(cursor&) { set_stop(SIM_ILLEGAL); }
 
 uint8_t sim_fetch_code();
 void load_page(uint32_t addr);
 
 // Registers.
-inline uint8_t& R(int n) { return ctx.rf[n ^ 3]; }
-inline uint8_t& ACC() { return R(11); }
-inline uint8_t& B() { return R(10); }
-inline uint16_t WR(int j) {
+TARN_HOT uint8_t& R(int n) { return ctx.rf[n ^ 3]; }
+TARN_HOT uint8_t& ACC() { return R(11); }
+TARN_HOT uint8_t& B() { return R(10); }
+TARN_HOT uint16_t WR(int j) {
   uint16_t v;
   std::memcpy(&v, ctx.rf + (j ^ 2), 2);
   return v;
 }
-inline void set_WR(int j, uint16_t v) { std::memcpy(ctx.rf + (j ^ 2), &v, 2); }
-inline uint32_t DR(int k) {
+TARN_HOT void set_WR(int j, uint16_t v) { std::memcpy(ctx.rf + (j ^ 2), &v, 2); }
+TARN_HOT uint32_t DR(int k) {
   uint32_t v;
   std::memcpy(&v, ctx.rf + k, 4);
   return v;
 }
-inline void set_DR(int k, uint32_t v) { std::memcpy(ctx.rf + k, &v, 4); }
-inline uint16_t DPTR() { return WR(58); }
-inline void set_DPTR(uint16_t v) { set_WR(58, v); }
-inline uint16_t SP() { return WR(62); }
-inline void set_SP(uint16_t v) { set_WR(62, v); }
+TARN_HOT void set_DR(int k, uint32_t v) { std::memcpy(ctx.rf + k, &v, 4); }
+TARN_HOT uint16_t DPTR() { return WR(58); }
+TARN_HOT void set_DPTR(uint16_t v) { set_WR(58, v); }
+TARN_HOT uint16_t SP() { return WR(62); }
+TARN_HOT void set_SP(uint16_t v) { set_WR(62, v); }
 
 // Flags.
-inline bool CY() { return ctx.cy & 0x100; }
-inline bool AC() { return ctx.ac & 0x10; }
-inline bool OV() { return uint16_t(ctx.ov + 128) > 255; }
-inline bool N() { return ctx.ov & 0x80; }
-inline bool Z() { return ctx.z == 0; }
-inline void set_CY(bool c) { ctx.cy = c ? 0x100 : 0; }
+TARN_HOT bool CY() { return ctx.cy & 0x100; }
+TARN_HOT bool AC() { return ctx.ac & 0x10; }
+TARN_HOT bool OV() { return uint16_t(ctx.ov + 128) > 255; }
+TARN_HOT bool N() { return ctx.n & 0x80; }
+TARN_HOT bool Z() { return ctx.z == 0; }
+TARN_HOT void set_CY(bool c) { ctx.cy = c ? 0x100 : 0; }
 // N from a result's sign, OV kept.
-inline void set_N(bool negative) {
-  int n = negative;
-  ctx.ov = int16_t(OV() ? 0x100 | n << 7 : -n);
-}
-inline void set_NZ8(uint8_t r) {
-  set_N(r & 0x80);
+TARN_HOT void set_N(bool negative) { ctx.n = negative ? 0x80 : 0; }
+TARN_HOT void set_NZ8(uint8_t r) {
+  ctx.n = r;
   ctx.z = r;
 }
-// OV and N explicitly.
-inline void set_OVN(bool o, bool negative) {
-  int n = negative;
-  ctx.ov = int16_t(o ? 0x100 | n << 7 : -n);
+// OV and N explicitly, or both from a signed sum: OV when it leaves the
+// byte's range, N its bit 7.
+TARN_HOT void set_OVN(bool o, bool negative) {
+  ctx.ov = o ? 0x100 : 0;
+  set_N(negative);
+}
+TARN_HOT void set_OVN_sum(int16_t sum) {
+  ctx.ov = sum;
+  ctx.n = uint16_t(sum);
 }
 
 // Program counter and code fetch, from the fetch offset `o` of the page.
-inline uint32_t linear_pc(uint32_t o) {
+TARN_HOT uint32_t linear_pc(uint32_t o) {
   uint32_t pc = ctx.page_base + o;
   return pc == 0x1000000 ? 0xFF0000 : pc;
 }
-inline uint8_t fetch8(uint32_t& o) {
+TARN_HOT uint8_t fetch8(uint32_t& o) {
   uint8_t b;
   if (ctx.attr_page[o]) {
     ctx.off = o;
@@ -163,13 +161,13 @@ inline uint8_t fetch8(uint32_t& o) {
   ++o;
   return b;
 }
-inline uint8_t fetch8(cursor& c) { return fetch8(c.off); }
-inline uint16_t fetch16(cursor& c) {
+TARN_HOT uint8_t fetch8(cursor& c) { return fetch8(c.off); }
+TARN_HOT uint16_t fetch16(cursor& c) {
   uint16_t hi = fetch8(c);
   return uint16_t(hi << 8 | fetch8(c));
 }
-inline uint32_t linear_pc(const cursor& c) { return linear_pc(c.off); }
-inline void jump(cursor& c, uint32_t target) {
+TARN_HOT uint32_t linear_pc(const cursor& c) { return linear_pc(c.off); }
+TARN_HOT void jump(cursor& c, uint32_t target) {
   target &= SIM_ADDR_MASK;
   if ((target & 0xFFF800) == ctx.page_base) {
     c.off = target & 0x7FF;
@@ -181,14 +179,14 @@ inline void jump(cursor& c, uint32_t target) {
 // Relative jump from the PC behind the instruction; within the page it
 // only moves the offset. Taken conditional jumps cost 3 more states under
 // 80C251 timing.
-inline void branch(cursor& c, int8_t rel) {
+TARN_HOT void branch(cursor& c, int8_t rel) {
   uint32_t t = c.off + uint32_t(int32_t(rel));
   if (t < uint32_t(SIM_PAGE_SIZE) && c.off < uint32_t(SIM_PAGE_SIZE))
     c.off = t;
   else
     jump(c, linear_pc(c) + uint32_t(int32_t(rel)));
 }
-inline void cond_branch(cursor& c, bool taken, int8_t rel) {
+TARN_HOT void cond_branch(cursor& c, bool taken, int8_t rel) {
   if (taken) {
     branch(c, rel);
     c.extra += ctx.timing251;
@@ -203,13 +201,13 @@ void write_special(uint32_t addr, uint8_t attr, uint8_t v);
 void io_refresh(sim_state* s);
 
 // Data access: plain bytes directly, all others out of line.
-inline uint8_t read8(uint32_t addr) {
+TARN_HOT uint8_t read8(uint32_t addr) {
   const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
   uint32_t off = addr & 0x7FF;
   uint8_t a = p.attr[off];
   return a ? read_special(addr & SIM_ADDR_MASK, a) : p.data[off];
 }
-inline void write8(uint32_t addr, uint8_t v) {
+TARN_HOT void write8(uint32_t addr, uint8_t v) {
   const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
   uint32_t off = addr & 0x7FF;
   uint8_t a = p.attr[off];
@@ -219,35 +217,35 @@ inline void write8(uint32_t addr, uint8_t v) {
     p.data[off] = v;
 }
 // Words and dwords: most significant byte at the lowest address.
-inline uint16_t read16(uint32_t addr) {
+TARN_HOT uint16_t read16(uint32_t addr) {
   uint16_t hi = read8(addr);
   return uint16_t(hi << 8 | read8(addr + 1));
 }
-inline void write16(uint32_t addr, uint16_t v) {
+TARN_HOT void write16(uint32_t addr, uint16_t v) {
   write8(addr, uint8_t(v >> 8));
   write8(addr + 1, uint8_t(v));
 }
-inline uint32_t read32(uint32_t addr) {
+TARN_HOT uint32_t read32(uint32_t addr) {
   uint32_t hi = read16(addr);
   return hi << 16 | read16(addr + 2);
 }
-inline void write32(uint32_t addr, uint32_t v) {
+TARN_HOT void write32(uint32_t addr, uint32_t v) {
   write16(addr, uint16_t(v >> 16));
   write16(addr + 2, uint16_t(v));
 }
 
 // An 8-bit direct address: on-chip data below 0x80, SFRs from 0x80.
-inline uint32_t dir_addr(uint8_t d) { return d < 0x80 ? d : 0x400000u + d; }
-inline uint8_t read_dir(uint8_t d) { return read8(dir_addr(d)); }
-inline void write_dir(uint8_t d, uint8_t v) { write8(dir_addr(d), v); }
+TARN_HOT uint32_t dir_addr(uint8_t d) { return d < 0x80 ? d : 0x400000u + d; }
+TARN_HOT uint8_t read_dir(uint8_t d) { return read8(dir_addr(d)); }
+TARN_HOT void write_dir(uint8_t d, uint8_t v) { write8(dir_addr(d), v); }
 
 // Stack in region 00 through the 16-bit SP.
-inline void push8(uint8_t v) {
+TARN_HOT void push8(uint8_t v) {
   uint16_t sp = uint16_t(SP() + 1);
   set_SP(sp);
   write8(sp, v);
 }
-inline uint8_t pop8() {
+TARN_HOT uint8_t pop8() {
   uint16_t sp = SP();
   uint8_t v = read8(sp);
   set_SP(uint16_t(sp - 1));
@@ -255,7 +253,7 @@ inline uint8_t pop8() {
 }
 
 // Illegal inside a handler: stop cause 1 and one more state.
-inline void illegal_here(cursor& c) {
+TARN_HOT void illegal_here(cursor& c) {
   set_stop(SIM_ILLEGAL);
   c.extra += 1;
 }

@@ -1,19 +1,16 @@
-// The run loop, the slow access paths, the stop setters and the reset with
-// its table exchanges (CPU mode by whole tables, source/binary arrangement
-// by columns 6..F).
+// The run loop with the handlers of both opcode pages, the slow access
+// paths, the stop setters and the reset with its table exchanges (CPU mode
+// by whole tables, source/binary arrangement by columns 6..F).
 #include <utility>
 
+#include "sim/core/a5_page.h"
+#include "sim/core/base_page.h"
 #include "sim/core/context.h"
 
 namespace simcore {
 
 constinit context ctx{};
-tables op{base_page, a5_page, {}, {}};
-
-cursor illegal(uint32_t off) {
-  set_stop(SIM_ILLEGAL);
-  return cursor{off, 0};
-}
+tables op{basepage::table, a5page::table, {}, {}};
 
 void load_page(uint32_t addr) {
   addr &= SIM_ADDR_MASK;
@@ -48,7 +45,7 @@ void swap_source_binary(optable& base, optable& a5) {
     if (!base[i].column) continue;
     opdesc& b = base[i];
     opdesc& e = a5[i];
-    std::swap(b.run, e.run);
+    std::swap(b.id, e.id);
     opdesc old_b = b, old_e = e;
     b.states = uint16_t(old_e.states - 1);
     b.other = uint16_t(old_e.other - 1);
@@ -56,6 +53,32 @@ void swap_source_binary(optable& base, optable& a5) {
     e.other = uint16_t(old_b.other + 1);
   }
 }
+
+// The handler of each number, as one switch; its cases are inlined.
+template <int Id>
+constexpr handler handler_of() {
+  if constexpr (Id < kA5) return basepage::pick<Id>();
+  else if constexpr (Id < kIllegal) return a5page::at(Id - kA5);
+  else return illegal;
+}
+#define TARN_CASE(n) \
+  case n: return handler_of<n>()(c);
+#define TARN_CASE4(n) TARN_CASE(n) TARN_CASE(n + 1) TARN_CASE(n + 2) TARN_CASE(n + 3)
+#define TARN_CASE16(n) TARN_CASE4(n) TARN_CASE4(n + 4) TARN_CASE4(n + 8) TARN_CASE4(n + 12)
+#define TARN_CASE64(n) TARN_CASE16(n) TARN_CASE16(n + 16) TARN_CASE16(n + 32) TARN_CASE16(n + 48)
+#define TARN_CASE256(n) TARN_CASE64(n) TARN_CASE64(n + 64) TARN_CASE64(n + 128) TARN_CASE64(n + 192)
+TARN_HOT void dispatch(uint16_t id, cursor& c) {
+  switch (id) {
+    TARN_CASE256(0)
+    TARN_CASE256(256)
+    TARN_CASE(512)
+  }
+}
+#undef TARN_CASE256
+#undef TARN_CASE64
+#undef TARN_CASE16
+#undef TARN_CASE4
+#undef TARN_CASE
 
 // The run loop: PC offset and state counter in registers, one compare
 // against the bound for the state limit and a stop (the bound is the limit
@@ -98,7 +121,8 @@ void run_loop(sim_state* s) {
       adjust += d->column;
     }
     states += d->states;
-    cursor next = d->run(o);
+    cursor next{o, 0};
+    dispatch(d->id, next);
     o = next.off;
     states += next.extra;
     if (states >= c.bound) {
@@ -176,8 +200,8 @@ void sim_core_reset(sim_state* s) {
   if (!op.built) {
     for (int i = 0; i < 256; ++i) {
       const opdesc& b = op.base[i];
-      op.base51[i] = opdesc{b.run, 0, b.other, b.states};
-      op.a551[i] = opdesc{illegal, 0, 2, 2};
+      op.base51[i] = opdesc{b.id, 0, b.other, b.states};
+      op.a551[i] = opdesc{kIllegal, 0, 2, 2};
       uint16_t column = (i & 0xF) > 5;
       op.base[i].column = op.a5[i].column = op.base51[i].column = op.a551[i].column = column;
     }

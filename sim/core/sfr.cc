@@ -15,8 +15,7 @@ void switch_bank(uint8_t bank) {
 
 // What PSW and PSW1 writes share: CY, AC, OV (N kept) and the bank.
 void store_common(uint8_t v) {
-  bool n = N();
-  ctx.ov = int16_t((v & 0x04) ? (n ? 0x80 : 0x100) : (n ? -1 : 0));
+  ctx.ov = (v & 0x04) ? 0x100 : 0;
   ctx.ac = (v & 0x40) ? 0x10 : 0;
   ctx.cy = (v & 0x80) ? 0x100 : 0;
   switch_bank(v & 0x18);

@@ -2,49 +2,52 @@
 // 80C251 word, dword and extended-mode instructions. 62 opcodes are
 // defined; the rest stop with an illegal opcode. Operands: the register
 // byte behind the opcode names registers by its high (H) and low (L) nibble.
+// Included once, by the run loop's file, which inlines the handlers.
+#pragma once
+
 #include <array>
 #include <cstdint>
 
 #include "sim/core/context.h"
 
 namespace simcore {
-namespace {
+namespace a5page {
 
 struct regbyte {
   int h, l;
 };
-regbyte fetch_regs(cursor& o) {
+TARN_HOT regbyte fetch_regs(cursor& o) {
   uint8_t b = fetch8(o);
   return regbyte{b >> 4, b & 0xF};
 }
-uint32_t fetch24(cursor& o) {
+TARN_HOT uint32_t fetch24(cursor& o) {
   uint32_t r = fetch8(o);
   return r << 16 | fetch16(o);
 }
 
 // Flag encodings.
-uint8_t add8(uint8_t d, uint8_t s, bool sub) {
+TARN_HOT uint8_t add8(uint8_t d, uint8_t s, bool sub) {
   if (sub) {
     ctx.ac = uint16_t((d & 0xF) - (s & 0xF));
-    ctx.ov = int16_t(int8_t(d) - int8_t(s));
+    set_OVN_sum(int16_t(int8_t(d) - int8_t(s)));
     ctx.cy = uint16_t(d - s);
   } else {
     ctx.ac = uint16_t((d & 0xF) + (s & 0xF));
-    ctx.ov = int16_t(int8_t(d) + int8_t(s));
+    set_OVN_sum(int16_t(int8_t(d) + int8_t(s)));
     ctx.cy = uint16_t(d + s);
   }
   ctx.z = uint8_t(ctx.cy);
   return uint8_t(ctx.cy);
 }
-uint16_t add16(uint16_t d, uint16_t s, bool sub) {
+TARN_HOT uint16_t add16(uint16_t d, uint16_t s, bool sub) {
   uint32_t u = sub ? uint32_t(d) - s : uint32_t(d) + s;
   int32_t v = sub ? int32_t(int16_t(d)) - int16_t(s) : int32_t(int16_t(d)) + int16_t(s);
   ctx.cy = uint16_t(u >> 8);
-  ctx.ov = int16_t(v >> 8);
+  set_OVN_sum(int16_t(v >> 8));
   ctx.z = uint16_t(u);
   return uint16_t(u);
 }
-uint32_t add32(uint32_t d, uint32_t s, bool sub) {
+TARN_HOT uint32_t add32(uint32_t d, uint32_t s, bool sub) {
   uint64_t u = sub ? uint64_t(d) - s : uint64_t(d) + s;
   int64_t v = sub ? int64_t(int32_t(d)) - int32_t(s) : int64_t(int32_t(d)) + int32_t(s);
   uint32_t r = uint32_t(u);
@@ -53,12 +56,12 @@ uint32_t add32(uint32_t d, uint32_t s, bool sub) {
   ctx.z = r != 0;
   return r;
 }
-void logic8(uint8_t r) { set_NZ8(r); }
-void logic16(uint16_t r) {
+TARN_HOT void logic8(uint8_t r) { set_NZ8(r); }
+TARN_HOT void logic16(uint16_t r) {
   set_N(r & 0x8000);
   ctx.z = r;
 }
-void logic32(uint32_t r) {
+TARN_HOT void logic32(uint32_t r) {
   set_N(r & 0x80000000u);
   ctx.z = r != 0;
 }
@@ -66,7 +69,7 @@ void logic32(uint32_t r) {
 enum Op { ADD, SUB, CMP, ORL, ANL, XRL, MOV };
 
 template <Op O>
-uint8_t op8(uint8_t d, uint8_t s) {
+TARN_HOT uint8_t op8(uint8_t d, uint8_t s) {
   if constexpr (O == ADD || O == SUB || O == CMP) return add8(d, s, O != ADD);
   else if constexpr (O == MOV) return s;
   else {
@@ -76,7 +79,7 @@ uint8_t op8(uint8_t d, uint8_t s) {
   }
 }
 template <Op O>
-uint16_t op16(uint16_t d, uint16_t s) {
+TARN_HOT uint16_t op16(uint16_t d, uint16_t s) {
   if constexpr (O == ADD || O == SUB || O == CMP) return add16(d, s, O != ADD);
   else if constexpr (O == MOV) return s;
   else {
@@ -86,7 +89,7 @@ uint16_t op16(uint16_t d, uint16_t s) {
   }
 }
 template <Op O>
-uint32_t op32(uint32_t d, uint32_t s) {
+TARN_HOT uint32_t op32(uint32_t d, uint32_t s) {
   if constexpr (O == ADD || O == SUB || O == CMP) return add32(d, s, O != ADD);
   else if constexpr (O == MOV) return s;
   else {
@@ -99,7 +102,7 @@ uint32_t op32(uint32_t d, uint32_t s) {
 // Family 1: conditional relative jumps on the signed and unsigned flags.
 enum Cond { JSLE, JSG, JLE, JG, JSL, JSGE, JE, JNE };
 template <Cond C>
-void jcond(cursor& o) {
+TARN_HOT void jcond(cursor& o) {
   int8_t rel = int8_t(fetch8(o));
   bool lt = N() != OV();
   bool t = C == JSLE ? (Z() || lt)
@@ -118,7 +121,7 @@ void jcond(cursor& o) {
 
 // Family 2: moves through a register plus a 16-bit displacement.
 template <bool Dword, int Size, bool Store>
-void mov_disp(cursor& o) {
+TARN_HOT void mov_disp(cursor& o) {
   regbyte r = fetch_regs(o);
   uint16_t dis = fetch16(o);
   uint32_t addr = Dword ? (DR(4 * r.l) + dis) & SIM_ADDR_MASK : uint16_t(WR(2 * r.l) + dis);
@@ -133,7 +136,7 @@ void mov_disp(cursor& o) {
 
 // Family 3: zero and sign extension.
 template <bool Signed>
-void movx_ext(cursor& o) {
+TARN_HOT void movx_ext(cursor& o) {
   regbyte r = fetch_regs(o);
   uint8_t v = R(r.l);
   set_WR(2 * r.h, Signed ? uint16_t(int16_t(int8_t(v))) : v);
@@ -141,7 +144,7 @@ void movx_ext(cursor& o) {
 
 // Family 4: INC and DEC by 1, 2 or 4; word moves through @WRj and @DRk.
 template <int Sign>
-void incdec(cursor& o) {
+TARN_HOT void incdec(cursor& o) {
   regbyte r = fetch_regs(o);
   int by = 1 << (r.l & 3);
   switch (r.l) {
@@ -187,7 +190,7 @@ void incdec(cursor& o) {
 // Family 5: shifts by one.
 enum Shift { SRA, SRL, SLL };
 template <Shift S>
-void shift(cursor& o) {
+TARN_HOT void shift(cursor& o) {
   regbyte r = fetch_regs(o);
   if (r.l == 0) {
     uint8_t v = R(r.h);
@@ -210,19 +213,19 @@ void shift(cursor& o) {
 
 // Family 6: register to register.
 template <Op O>
-void rr8(cursor& o) {
+TARN_HOT void rr8(cursor& o) {
   regbyte r = fetch_regs(o);
   uint8_t v = op8<O>(R(r.h), R(r.l));
   if (O != CMP) R(r.h) = v;
 }
 template <Op O>
-void rr16(cursor& o) {
+TARN_HOT void rr16(cursor& o) {
   regbyte r = fetch_regs(o);
   uint16_t v = op16<O>(WR(2 * r.h), WR(2 * r.l));
   if (O != CMP) set_WR(2 * r.h, v);
 }
 template <Op O>
-void rr32(cursor& o) {
+TARN_HOT void rr32(cursor& o) {
   regbyte r = fetch_regs(o);
   uint32_t v = op32<O>(DR(4 * r.h), DR(4 * r.l));
   if (O != CMP) set_DR(4 * r.h, v);
@@ -247,7 +250,7 @@ constexpr ext_costs costs_of() {
 }
 
 template <Op O>
-void ext(cursor& o) {
+TARN_HOT void ext(cursor& o) {
   constexpr ext_costs cost = costs_of<O>();
   constexpr bool keep = O == CMP;
   regbyte r = fetch_regs(o);
@@ -294,7 +297,7 @@ void ext(cursor& o) {
 }
 
 // Family 8: stores in extended mode, and MOVH.
-void mov_store(cursor& o) {
+TARN_HOT void mov_store(cursor& o) {
   regbyte r = fetch_regs(o);
   switch (r.l) {
     case 1: write_dir(fetch8(o), R(r.h)); o.extra += 3; return;
@@ -331,7 +334,7 @@ void mov_store(cursor& o) {
 
 // Family 9: multiply and divide into the register that holds the destination.
 // DIV clears CY in every case, as DIV AB does.
-void div8(cursor& o) {
+TARN_HOT void div8(cursor& o) {
   regbyte r = fetch_regs(o);
   uint8_t d = R(r.h), s = R(r.l);
   ctx.cy = 0;
@@ -345,7 +348,7 @@ void div8(cursor& o) {
   set_OVN(false, q & 0x80);
   ctx.z = q;
 }
-void div16(cursor& o) {
+TARN_HOT void div16(cursor& o) {
   regbyte r = fetch_regs(o);
   uint16_t d = WR(2 * r.h), s = WR(2 * r.l);
   ctx.cy = 0;
@@ -360,7 +363,7 @@ void div16(cursor& o) {
   set_OVN(false, q & 0x8000);
   ctx.z = q;
 }
-void mul8(cursor& o) {
+TARN_HOT void mul8(cursor& o) {
   regbyte r = fetch_regs(o);
   uint16_t p = uint16_t(R(r.h) * R(r.l));
   set_WR(r.h & ~1, p);
@@ -368,7 +371,7 @@ void mul8(cursor& o) {
   ctx.z = p;
   ctx.cy = 0;
 }
-void mul16(cursor& o) {
+TARN_HOT void mul16(cursor& o) {
   regbyte r = fetch_regs(o);
   uint32_t p = uint32_t(WR(2 * r.h)) * WR(2 * r.l);
   set_DR(4 * (r.h / 2), p);
@@ -378,12 +381,12 @@ void mul16(cursor& o) {
 }
 
 // Family 10: jumps and calls through registers, 24-bit targets.
-void push_pc24(uint32_t pc) {
+TARN_HOT void push_pc24(uint32_t pc) {
   push8(uint8_t(pc >> 16));
   push8(uint8_t(pc >> 8));
   push8(uint8_t(pc));
 }
-void ljmp_ind(cursor& o) {
+TARN_HOT void ljmp_ind(cursor& o) {
   regbyte r = fetch_regs(o);
   if (r.l == 4) {
     jump(o, (linear_pc(o) & 0xFF0000) | WR(2 * r.h));
@@ -395,7 +398,7 @@ void ljmp_ind(cursor& o) {
     illegal_here(o);
   }
 }
-void lcall_ind(cursor& o) {
+TARN_HOT void lcall_ind(cursor& o) {
   regbyte r = fetch_regs(o);
   uint32_t pc = linear_pc(o);
   if (r.l == 4) {
@@ -411,13 +414,13 @@ void lcall_ind(cursor& o) {
     illegal_here(o);
   }
 }
-void ejmp(cursor& o) { jump(o, fetch24(o)); }
-void ecall(cursor& o) {
+TARN_HOT void ejmp(cursor& o) { jump(o, fetch24(o)); }
+TARN_HOT void ecall(cursor& o) {
   uint32_t target = fetch24(o);
   push_pc24(linear_pc(o));
   jump(o, target);
 }
-void eret(cursor& o) {
+TARN_HOT void eret(cursor& o) {
   uint32_t lo = pop8();
   uint32_t mid = pop8();
   uint32_t hi = pop8();
@@ -425,7 +428,7 @@ void eret(cursor& o) {
 }
 
 // Family 11.
-void trap(cursor& o) {
+TARN_HOT void trap(cursor& o) {
   uint32_t pc = linear_pc(o);
   if (ctx.int_frame) {
     push8(psw1_value());
@@ -438,7 +441,7 @@ void trap(cursor& o) {
 }
 
 // Family 12.
-void push_ext(cursor& o) {
+TARN_HOT void push_ext(cursor& o) {
   regbyte r = fetch_regs(o);
   switch (r.l) {
     case 2: push8(fetch8(o)); o.extra += 3; return;
@@ -467,7 +470,7 @@ void push_ext(cursor& o) {
       illegal_here(o);
   }
 }
-void pop_ext(cursor& o) {
+TARN_HOT void pop_ext(cursor& o) {
   regbyte r = fetch_regs(o);
   switch (r.l) {
     case 8: R(r.h) = pop8(); o.extra += 2; return;
@@ -492,7 +495,7 @@ void pop_ext(cursor& o) {
 }
 
 // Family 13: bit instructions on any direct byte.
-void bit_ops(cursor& o) {
+TARN_HOT void bit_ops(cursor& o) {
   uint8_t b = fetch8(o);
   int sub = b >> 4;
   uint8_t mask = uint8_t(1 << (b & 7));
@@ -538,49 +541,54 @@ struct entry {
   uint8_t states;
 };
 constexpr entry kPage[] = {
-    {0x08, run<jcond<JSLE>>, 2},         {0x09, run<mov_disp<false, 1, false>>, 6},
-    {0x0A, run<movx_ext<false>>, 2},     {0x0B, run<incdec<1>>, 1},
-    {0x0E, run<shift<SRA>>, 2},          {0x18, run<jcond<JSG>>, 2},
-    {0x19, run<mov_disp<false, 1, true>>, 6}, {0x1A, run<movx_ext<true>>, 2},
-    {0x1B, run<incdec<-1>>, 1},          {0x1E, run<shift<SRL>>, 2},
-    {0x28, run<jcond<JLE>>, 2},          {0x29, run<mov_disp<false, 2, false>>, 7},
-    {0x2C, run<rr8<ADD>>, 2},            {0x2D, run<rr16<ADD>>, 3},
-    {0x2E, run<ext<ADD>>, 1},            {0x2F, run<rr32<ADD>>, 5},
-    {0x38, run<jcond<JG>>, 2},           {0x39, run<mov_disp<false, 2, true>>, 7},
-    {0x3E, run<shift<SLL>>, 2},          {0x48, run<jcond<JSL>>, 2},
-    {0x49, run<mov_disp<true, 1, false>>, 7}, {0x4C, run<rr8<ORL>>, 2},
-    {0x4D, run<rr16<ORL>>, 3},           {0x4E, run<ext<ORL>>, 1},
-    {0x58, run<jcond<JSGE>>, 2},         {0x59, run<mov_disp<true, 1, true>>, 7},
-    {0x5C, run<rr8<ANL>>, 2},            {0x5D, run<rr16<ANL>>, 3},
-    {0x5E, run<ext<ANL>>, 1},            {0x68, run<jcond<JE>>, 2},
-    {0x69, run<mov_disp<true, 2, false>>, 8}, {0x6C, run<rr8<XRL>>, 2},
-    {0x6D, run<rr16<XRL>>, 3},           {0x6E, run<ext<XRL>>, 1},
-    {0x78, run<jcond<JNE>>, 2},          {0x79, run<mov_disp<true, 2, true>>, 8},
-    {0x7A, run<mov_store>, 1},           {0x7C, run<rr8<MOV>>, 2},
-    {0x7D, run<rr16<MOV>>, 2},           {0x7E, run<ext<MOV>>, 1},
-    {0x7F, run<rr32<MOV>>, 3},           {0x89, run<ljmp_ind>, 1},
-    {0x8A, run<ejmp>, 6},                {0x8C, run<div8>, 11},
-    {0x8D, run<div16>, 21},              {0x99, run<lcall_ind>, 1},
-    {0x9A, run<ecall>, 14},              {0x9C, run<rr8<SUB>>, 2},
-    {0x9D, run<rr16<SUB>>, 3},           {0x9E, run<ext<SUB>>, 1},
-    {0x9F, run<rr32<SUB>>, 5},           {0xA9, run<bit_ops>, 1},
-    {0xAA, run<eret>, 10},               {0xAC, run<mul8>, 6},
-    {0xAD, run<mul16>, 12},              {0xB9, run<trap>, 11},
-    {0xBC, run<rr8<CMP>>, 2},            {0xBD, run<rr16<CMP>>, 3},
-    {0xBE, run<ext<CMP>>, 1},            {0xBF, run<rr32<CMP>>, 5},
-    {0xCA, run<push_ext>, 1},            {0xDA, run<pop_ext>, 1},
+    {0x08, jcond<JSLE>, 2},         {0x09, mov_disp<false, 1, false>, 6},
+    {0x0A, movx_ext<false>, 2},     {0x0B, incdec<1>, 1},
+    {0x0E, shift<SRA>, 2},          {0x18, jcond<JSG>, 2},
+    {0x19, mov_disp<false, 1, true>, 6}, {0x1A, movx_ext<true>, 2},
+    {0x1B, incdec<-1>, 1},          {0x1E, shift<SRL>, 2},
+    {0x28, jcond<JLE>, 2},          {0x29, mov_disp<false, 2, false>, 7},
+    {0x2C, rr8<ADD>, 2},            {0x2D, rr16<ADD>, 3},
+    {0x2E, ext<ADD>, 1},            {0x2F, rr32<ADD>, 5},
+    {0x38, jcond<JG>, 2},           {0x39, mov_disp<false, 2, true>, 7},
+    {0x3E, shift<SLL>, 2},          {0x48, jcond<JSL>, 2},
+    {0x49, mov_disp<true, 1, false>, 7}, {0x4C, rr8<ORL>, 2},
+    {0x4D, rr16<ORL>, 3},           {0x4E, ext<ORL>, 1},
+    {0x58, jcond<JSGE>, 2},         {0x59, mov_disp<true, 1, true>, 7},
+    {0x5C, rr8<ANL>, 2},            {0x5D, rr16<ANL>, 3},
+    {0x5E, ext<ANL>, 1},            {0x68, jcond<JE>, 2},
+    {0x69, mov_disp<true, 2, false>, 8}, {0x6C, rr8<XRL>, 2},
+    {0x6D, rr16<XRL>, 3},           {0x6E, ext<XRL>, 1},
+    {0x78, jcond<JNE>, 2},          {0x79, mov_disp<true, 2, true>, 8},
+    {0x7A, mov_store, 1},           {0x7C, rr8<MOV>, 2},
+    {0x7D, rr16<MOV>, 2},           {0x7E, ext<MOV>, 1},
+    {0x7F, rr32<MOV>, 3},           {0x89, ljmp_ind, 1},
+    {0x8A, ejmp, 6},                {0x8C, div8, 11},
+    {0x8D, div16, 21},              {0x99, lcall_ind, 1},
+    {0x9A, ecall, 14},              {0x9C, rr8<SUB>, 2},
+    {0x9D, rr16<SUB>, 3},           {0x9E, ext<SUB>, 1},
+    {0x9F, rr32<SUB>, 5},           {0xA9, bit_ops, 1},
+    {0xAA, eret, 10},               {0xAC, mul8, 6},
+    {0xAD, mul16, 12},              {0xB9, trap, 11},
+    {0xBC, rr8<CMP>, 2},            {0xBD, rr16<CMP>, 3},
+    {0xBE, ext<CMP>, 1},            {0xBF, rr32<CMP>, 5},
+    {0xCA, push_ext, 1},            {0xDA, pop_ext, 1},
 };
 static_assert(sizeof kPage / sizeof kPage[0] == 62);
 
 constexpr optable make_table() {
   optable t{};
-  for (auto& d : t) d = opdesc{illegal, 0, 2, 2};
-  for (const entry& e : kPage) t[e.opcode] = opdesc{e.run, 0, e.states, 2};
+  for (auto& d : t) d = opdesc{kIllegal, 0, 2, 2};
+  for (const entry& e : kPage) t[e.opcode] = opdesc{uint16_t(kA5 + e.opcode), 0, e.states, 2};
   return t;
 }
+constexpr optable table = make_table();
 
-}  // namespace
+// The handler of an opcode; illegal for the undefined ones.
+constexpr handler at(int opcode) {
+  for (const entry& e : kPage)
+    if (e.opcode == opcode) return e.run;
+  return illegal;
+}
 
-constexpr optable a5_page = make_table();
-
+}  // namespace a5page
 }  // namespace simcore

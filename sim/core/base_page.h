@@ -1,30 +1,33 @@
 // The 256 handlers of the base opcode page (the 8051 opcode map) with the
 // 80C251 semantics of flags, stack and program counter, and the page's
-// descriptor table: states in force (80C251) and the 8051 states.
+// descriptor table: states in force (80C251) and the 8051 states. Included
+// once, by the run loop's file, which inlines the handlers.
+#pragma once
+
 #include <type_traits>
 #include <utility>
 
 #include "sim/core/context.h"
 
 namespace simcore {
-namespace {
+namespace basepage {
 
 // Operands of the register columns 6..F and of columns 4 and 5.
 template <int I>
 struct Ind {  // @Ri: on-chip data 0x00-0xFF
-  static uint8_t get(cursor& o) { return read8(R(I)); }
+  TARN_HOT static uint8_t get(cursor& o) { return read8(R(I)); }
   static void set(uint8_t v) { write8(R(I), v); }
 };
 template <int N>
 struct Reg {  // Rn
-  static uint8_t get(cursor& o) { return R(N); }
+  TARN_HOT static uint8_t get(cursor& o) { return R(N); }
   static void set(uint8_t v) { R(N) = v; }
 };
 struct Imm {
-  static uint8_t get(cursor& o) { return fetch8(o); }
+  TARN_HOT static uint8_t get(cursor& o) { return fetch8(o); }
 };
 struct Dir {
-  static uint8_t get(cursor& o) { return read_dir(fetch8(o)); }
+  TARN_HOT static uint8_t get(cursor& o) { return read_dir(fetch8(o)); }
 };
 // The operand of a register-column opcode: @R0/@R1 in columns 6/7, Rn in 8..F.
 template <int Op>
@@ -32,57 +35,57 @@ using Col = std::conditional_t<((Op & 0xF) < 8), Ind<Op & 1>, Reg<Op & 7>>;
 
 // Arithmetic.
 template <bool Carry>
-void add(uint8_t s) {
+TARN_HOT void add(uint8_t s) {
   uint8_t a = ACC();
   int c = Carry ? CY() : 0;
   ctx.ac = uint16_t((s & 0xF) + (a & 0xF) + c);
-  ctx.ov = int16_t(int8_t(s) + int8_t(a) + c);
+  set_OVN_sum(int16_t(int8_t(s) + int8_t(a) + c));
   ctx.cy = uint16_t(s + a + c);
   ACC() = uint8_t(ctx.cy);
   ctx.z = ACC();
 }
-void subb(uint8_t s) {
+TARN_HOT void subb(uint8_t s) {
   uint8_t a = ACC();
   int c = CY();
   ctx.ac = uint16_t((a & 0xF) - (s & 0xF) - c);
-  ctx.ov = int16_t(int8_t(a) - int8_t(s) - c);
+  set_OVN_sum(int16_t(int8_t(a) - int8_t(s) - c));
   ctx.cy = uint16_t(a - s - c);
   ACC() = uint8_t(ctx.cy);
   ctx.z = ACC();
 }
 template <class S>
-void add_a(cursor& o) {
+TARN_HOT void add_a(cursor& o) {
   add<false>(S::get(o));
 }
 template <class S>
-void addc_a(cursor& o) {
+TARN_HOT void addc_a(cursor& o) {
   add<true>(S::get(o));
 }
 template <class S>
-void subb_a(cursor& o) {
+TARN_HOT void subb_a(cursor& o) {
   subb(S::get(o));
 }
 
 enum Logic { ORL, ANL, XRL };
 template <Logic L>
-uint8_t logic(uint8_t a, uint8_t b) {
+TARN_HOT uint8_t logic(uint8_t a, uint8_t b) {
   return L == ORL ? a | b : L == ANL ? a & b : a ^ b;
 }
 template <Logic L, class S>
-void logic_a(cursor& o) {
+TARN_HOT void logic_a(cursor& o) {
   uint8_t r = logic<L>(ACC(), S::get(o));
   ACC() = r;
   set_NZ8(r);
 }
 template <Logic L>
-void logic_dir_a(cursor& o) {
+TARN_HOT void logic_dir_a(cursor& o) {
   uint8_t d = fetch8(o);
   uint8_t r = logic<L>(read_dir(d), ACC());
   write_dir(d, r);
   set_NZ8(r);
 }
 template <Logic L>
-void logic_dir_imm(cursor& o) {
+TARN_HOT void logic_dir_imm(cursor& o) {
   uint8_t d = fetch8(o);
   uint8_t v = read_dir(d);
   uint8_t r = logic<L>(v, fetch8(o));
@@ -92,52 +95,52 @@ void logic_dir_imm(cursor& o) {
 
 // INC and DEC.
 template <int Delta>
-void inc_a(cursor& o) {
+TARN_HOT void inc_a(cursor& o) {
   ACC() = uint8_t(ACC() + Delta);
   set_NZ8(ACC());
 }
 template <int Delta>
-void inc_dir(cursor& o) {
+TARN_HOT void inc_dir(cursor& o) {
   uint8_t d = fetch8(o);
   uint8_t r = uint8_t(read_dir(d) + Delta);
   write_dir(d, r);
   set_NZ8(r);
 }
 template <int Delta, class O>
-void inc_op(cursor& o) {
+TARN_HOT void inc_op(cursor& o) {
   uint8_t r = uint8_t(O::get(o) + Delta);
   O::set(r);
   set_NZ8(r);
 }
-void inc_dptr(cursor& o) {
+TARN_HOT void inc_dptr(cursor& o) {
   uint16_t r = uint16_t(DPTR() + 1);
   set_DPTR(r);
   set_N(r & 0x8000);
   ctx.z = r;
 }
 
-void mul_ab(cursor& o) {
+TARN_HOT void mul_ab(cursor& o) {
   uint16_t p = uint16_t(ACC() * B());
   ACC() = uint8_t(p);
   B() = uint8_t(p >> 8);
   ctx.z = p;
-  ctx.ov = int16_t((p & 0x8000) ? 0x180 : p > 255 ? 0x100 : 0);
+  set_OVN(p > 255, p & 0x8000);
   ctx.cy = 0;
 }
-void div_ab(cursor& o) {
+TARN_HOT void div_ab(cursor& o) {
   uint8_t b = B();
   if (b) {
     uint8_t q = uint8_t(ACC() / b);
     B() = uint8_t(ACC() % b);
     ACC() = q;
     ctx.z = q;
-    ctx.ov = int8_t(q);
+    set_OVN_sum(int8_t(q));
   } else {
-    ctx.ov = int16_t(N() ? 0x80 : 0x100);
+    ctx.ov = 0x100;  // N kept
   }
   ctx.cy = 0;
 }
-void da_a(cursor& o) {
+TARN_HOT void da_a(cursor& o) {
   uint32_t v = ACC() | (CY() ? 0x100u : 0u);
   if ((ACC() & 0xF) > 9 || AC()) v += 6;
   if ((v & 0xF0) > 0x90 || v > 0xFF) v += 0x60;
@@ -147,111 +150,111 @@ void da_a(cursor& o) {
 }
 
 // Rotates, CLR, CPL, SWAP.
-void rr_a(cursor& o) {
+TARN_HOT void rr_a(cursor& o) {
   uint8_t a = ACC();
   ACC() = uint8_t(a >> 1 | a << 7);
   set_NZ8(ACC());
 }
-void rl_a(cursor& o) {
+TARN_HOT void rl_a(cursor& o) {
   uint8_t a = ACC();
   ACC() = uint8_t(a << 1 | a >> 7);
   set_NZ8(ACC());
 }
-void rrc_a(cursor& o) {
+TARN_HOT void rrc_a(cursor& o) {
   uint8_t a = ACC();
   uint8_t r = uint8_t((CY() ? 0x80 : 0) | a >> 1);
   set_CY(a & 1);
   ACC() = r;
   set_NZ8(r);
 }
-void rlc_a(cursor& o) {
+TARN_HOT void rlc_a(cursor& o) {
   uint8_t a = ACC();
   ctx.cy = uint16_t(a << 1 | (CY() ? 1 : 0));
   ACC() = uint8_t(ctx.cy);
   set_NZ8(ACC());
 }
-void clr_a(cursor& o) {
+TARN_HOT void clr_a(cursor& o) {
   ACC() = 0;
   set_NZ8(0);
 }
-void cpl_a(cursor& o) {
+TARN_HOT void cpl_a(cursor& o) {
   ACC() = uint8_t(~ACC());
   set_NZ8(ACC());
 }
-void swap_a(cursor& o) { ACC() = uint8_t(ACC() << 4 | ACC() >> 4); }
+TARN_HOT void swap_a(cursor& o) { ACC() = uint8_t(ACC() << 4 | ACC() >> 4); }
 
 // Moves.
-void mov_a_imm(cursor& o) { ACC() = fetch8(o); }
-void mov_a_dir(cursor& o) { ACC() = read_dir(fetch8(o)); }
-void mov_dir_a(cursor& o) { write_dir(fetch8(o), ACC()); }
-void mov_dir_imm(cursor& o) {
+TARN_HOT void mov_a_imm(cursor& o) { ACC() = fetch8(o); }
+TARN_HOT void mov_a_dir(cursor& o) { ACC() = read_dir(fetch8(o)); }
+TARN_HOT void mov_dir_a(cursor& o) { write_dir(fetch8(o), ACC()); }
+TARN_HOT void mov_dir_imm(cursor& o) {
   uint8_t d = fetch8(o);
   write_dir(d, fetch8(o));
 }
-void mov_dir_dir(cursor& o) {
+TARN_HOT void mov_dir_dir(cursor& o) {
   uint8_t src = fetch8(o);
   uint8_t dst = fetch8(o);
   write_dir(dst, read_dir(src));
 }
 template <class O>
-void mov_op_imm(cursor& o) {
+TARN_HOT void mov_op_imm(cursor& o) {
   O::set(fetch8(o));
 }
 template <class O>
-void mov_dir_op(cursor& o) {
+TARN_HOT void mov_dir_op(cursor& o) {
   write_dir(fetch8(o), O::get(o));
 }
 template <class O>
-void mov_op_dir(cursor& o) {
+TARN_HOT void mov_op_dir(cursor& o) {
   O::set(read_dir(fetch8(o)));
 }
 template <class O>
-void mov_a_op(cursor& o) {
+TARN_HOT void mov_a_op(cursor& o) {
   ACC() = O::get(o);
 }
 template <class O>
-void mov_op_a(cursor& o) {
+TARN_HOT void mov_op_a(cursor& o) {
   O::set(ACC());
 }
-void mov_dptr_imm(cursor& o) { set_DPTR(fetch16(o)); }
+TARN_HOT void mov_dptr_imm(cursor& o) { set_DPTR(fetch16(o)); }
 template <class O>
-void xch_op(cursor& o) {
+TARN_HOT void xch_op(cursor& o) {
   uint8_t v = O::get(o);
   O::set(ACC());
   ACC() = v;
 }
-void xch_dir(cursor& o) {
+TARN_HOT void xch_dir(cursor& o) {
   uint8_t d = fetch8(o);
   uint8_t v = read_dir(d);
   write_dir(d, ACC());
   ACC() = v;
 }
 template <int I>
-void xchd(cursor& o) {
+TARN_HOT void xchd(cursor& o) {
   uint8_t v = Ind<I>::get(o);
   Ind<I>::set(uint8_t((v & 0xF0) | (ACC() & 0x0F)));
   ACC() = uint8_t((ACC() & 0xF0) | (v & 0x0F));
 }
 
-uint32_t region(cursor& o) { return linear_pc(o) & 0xFF0000; }
-void movc_dptr(cursor& o) { ACC() = read8(region(o) + uint16_t(DPTR() + ACC())); }
-void movc_pc(cursor& o) { ACC() = read8(region(o) + uint16_t(linear_pc(o) + ACC())); }
-void movx_a_dptr(cursor& o) { ACC() = read8(0x10000u + DPTR()); }
-void movx_dptr_a(cursor& o) { write8(0x10000u + DPTR(), ACC()); }
+TARN_HOT uint32_t region(cursor& o) { return linear_pc(o) & 0xFF0000; }
+TARN_HOT void movc_dptr(cursor& o) { ACC() = read8(region(o) + uint16_t(DPTR() + ACC())); }
+TARN_HOT void movc_pc(cursor& o) { ACC() = read8(region(o) + uint16_t(linear_pc(o) + ACC())); }
+TARN_HOT void movx_a_dptr(cursor& o) { ACC() = read8(0x10000u + DPTR()); }
+TARN_HOT void movx_dptr_a(cursor& o) { write8(0x10000u + DPTR(), ACC()); }
 template <int I>
-void movx_a_ind(cursor& o) {
+TARN_HOT void movx_a_ind(cursor& o) {
   ACC() = read8(ctx.p2_base + R(I));
 }
 template <int I>
-void movx_ind_a(cursor& o) {
+TARN_HOT void movx_ind_a(cursor& o) {
   write8(ctx.p2_base + R(I), ACC());
 }
 
-void push_dir(cursor& o) {
+TARN_HOT void push_dir(cursor& o) {
   uint8_t v = read_dir(fetch8(o));
   push8(v);
 }
-void pop_dir(cursor& o) {
+TARN_HOT void pop_dir(cursor& o) {
   uint8_t d = fetch8(o);
   write_dir(d, pop8());
 }
@@ -260,72 +263,72 @@ void pop_dir(cursor& o) {
 struct Bit {
   uint32_t byte;
   uint8_t mask;
-  static Bit at(uint8_t n) { return Bit{sim_bit_table[n].byte, sim_bit_table[n].mask}; }
-  bool get() const { return read8(byte) & mask; }
-  void set(bool v) const {
+  [[gnu::always_inline]] static Bit at(uint8_t n) { return Bit{sim_bit_table[n].byte, sim_bit_table[n].mask}; }
+  [[gnu::always_inline]] bool get() const { return read8(byte) & mask; }
+  [[gnu::always_inline]] void set(bool v) const {
     uint8_t b = read8(byte);
     write8(byte, uint8_t(v ? b | mask : b & ~mask));
   }
   // One read and one write, as for every read-modify-write instruction.
-  void flip() const { write8(byte, uint8_t(read8(byte) ^ mask)); }
+  [[gnu::always_inline]] void flip() const { write8(byte, uint8_t(read8(byte) ^ mask)); }
 };
-void orl_c_bit(cursor& o) {
+TARN_HOT void orl_c_bit(cursor& o) {
   if (Bit::at(fetch8(o)).get()) set_CY(true);
 }
-void anl_c_bit(cursor& o) {
+TARN_HOT void anl_c_bit(cursor& o) {
   if (!Bit::at(fetch8(o)).get()) set_CY(false);
 }
-void orl_c_nbit(cursor& o) {
+TARN_HOT void orl_c_nbit(cursor& o) {
   if (!Bit::at(fetch8(o)).get()) set_CY(true);
 }
-void anl_c_nbit(cursor& o) {
+TARN_HOT void anl_c_nbit(cursor& o) {
   if (Bit::at(fetch8(o)).get()) set_CY(false);
 }
-void mov_c_bit(cursor& o) { set_CY(Bit::at(fetch8(o)).get()); }
-void mov_bit_c(cursor& o) { Bit::at(fetch8(o)).set(CY()); }
-void cpl_bit(cursor& o) { Bit::at(fetch8(o)).flip(); }
-void clr_bit(cursor& o) { Bit::at(fetch8(o)).set(false); }
-void setb_bit(cursor& o) { Bit::at(fetch8(o)).set(true); }
-void cpl_c(cursor& o) { set_CY(!CY()); }
-void clr_c(cursor& o) { set_CY(false); }
-void setb_c(cursor& o) { set_CY(true); }
+TARN_HOT void mov_c_bit(cursor& o) { set_CY(Bit::at(fetch8(o)).get()); }
+TARN_HOT void mov_bit_c(cursor& o) { Bit::at(fetch8(o)).set(CY()); }
+TARN_HOT void cpl_bit(cursor& o) { Bit::at(fetch8(o)).flip(); }
+TARN_HOT void clr_bit(cursor& o) { Bit::at(fetch8(o)).set(false); }
+TARN_HOT void setb_bit(cursor& o) { Bit::at(fetch8(o)).set(true); }
+TARN_HOT void cpl_c(cursor& o) { set_CY(!CY()); }
+TARN_HOT void clr_c(cursor& o) { set_CY(false); }
+TARN_HOT void setb_c(cursor& o) { set_CY(true); }
 
 // Jumps and calls.
-void nop(cursor& o) {}
+TARN_HOT void nop(cursor& o) {}
 template <int Op>
-void ajmp(cursor& o) {
+TARN_HOT void ajmp(cursor& o) {
   uint8_t lo = fetch8(o);
   jump(o, (linear_pc(o) & 0xFFF800) + uint32_t(Op >> 5) * 256 + lo);
 }
-void push_pc16(cursor& o) {
+TARN_HOT void push_pc16(cursor& o) {
   uint32_t pc = linear_pc(o);
   push8(uint8_t(pc));
   push8(uint8_t(pc >> 8));
 }
 template <int Op>
-void acall(cursor& o) {
+TARN_HOT void acall(cursor& o) {
   uint8_t lo = fetch8(o);
   push_pc16(o);
   jump(o, (linear_pc(o) & 0xFFF800) + uint32_t(Op >> 5) * 256 + lo);
 }
-void ljmp(cursor& o) {
+TARN_HOT void ljmp(cursor& o) {
   uint16_t a = fetch16(o);
   jump(o, region(o) + a);
 }
-void lcall(cursor& o) {
+TARN_HOT void lcall(cursor& o) {
   uint16_t a = fetch16(o);
   push_pc16(o);
   jump(o, region(o) + a);
 }
-uint16_t pop_pc16() {
+TARN_HOT uint16_t pop_pc16() {
   uint16_t hi = pop8();
   return uint16_t(hi << 8 | pop8());
 }
-void ret(cursor& o) {
+TARN_HOT void ret(cursor& o) {
   uint16_t a = pop_pc16();
   jump(o, region(o) + a);
 }
-void reti(cursor& o) {
+TARN_HOT void reti(cursor& o) {
   uint16_t a = pop_pc16();
   if (ctx.int_frame) {
     uint8_t r = pop8();
@@ -336,11 +339,11 @@ void reti(cursor& o) {
     jump(o, region(o) + a);
   }
 }
-void jmp_a_dptr(cursor& o) { jump(o, region(o) + uint16_t(DPTR() + ACC())); }
-void sjmp(cursor& o) { branch(o, int8_t(fetch8(o))); }
+TARN_HOT void jmp_a_dptr(cursor& o) { jump(o, region(o) + uint16_t(DPTR() + ACC())); }
+TARN_HOT void sjmp(cursor& o) { branch(o, int8_t(fetch8(o))); }
 
 template <int Kind>  // 0 JBC, 1 JB, 2 JNB
-void jbit(cursor& o) {
+TARN_HOT void jbit(cursor& o) {
   Bit b = Bit::at(fetch8(o));
   int8_t rel = int8_t(fetch8(o));
   uint8_t v = read8(b.byte);
@@ -348,31 +351,31 @@ void jbit(cursor& o) {
   if (Kind == 0 && set) write8(b.byte, uint8_t(v & ~b.mask));
   cond_branch(o, Kind == 2 ? !set : set, rel);
 }
-void jc(cursor& o) { cond_branch(o, CY(), int8_t(fetch8(o))); }
-void jnc(cursor& o) { cond_branch(o, !CY(), int8_t(fetch8(o))); }
-void jz(cursor& o) { cond_branch(o, ACC() == 0, int8_t(fetch8(o))); }
-void jnz(cursor& o) { cond_branch(o, ACC() != 0, int8_t(fetch8(o))); }
+TARN_HOT void jc(cursor& o) { cond_branch(o, CY(), int8_t(fetch8(o))); }
+TARN_HOT void jnc(cursor& o) { cond_branch(o, !CY(), int8_t(fetch8(o))); }
+TARN_HOT void jz(cursor& o) { cond_branch(o, ACC() == 0, int8_t(fetch8(o))); }
+TARN_HOT void jnz(cursor& o) { cond_branch(o, ACC() != 0, int8_t(fetch8(o))); }
 
-void cjne(cursor& o, uint8_t first, uint8_t second, int8_t rel) {
+TARN_HOT void cjne(cursor& o, uint8_t first, uint8_t second, int8_t rel) {
   ctx.cy = uint16_t(first - second);
   set_NZ8(uint8_t(ctx.cy));
   cond_branch(o, first != second, rel);
 }
-void cjne_a_imm(cursor& o) {
+TARN_HOT void cjne_a_imm(cursor& o) {
   uint8_t v = fetch8(o);
   cjne(o, ACC(), v, int8_t(fetch8(o)));
 }
-void cjne_a_dir(cursor& o) {
+TARN_HOT void cjne_a_dir(cursor& o) {
   uint8_t v = read_dir(fetch8(o));
   cjne(o, ACC(), v, int8_t(fetch8(o)));
 }
 template <class O>
-void cjne_op_imm(cursor& o) {
+TARN_HOT void cjne_op_imm(cursor& o) {
   uint8_t first = O::get(o);
   uint8_t v = fetch8(o);
   cjne(o, first, v, int8_t(fetch8(o)));
 }
-void djnz_dir(cursor& o) {
+TARN_HOT void djnz_dir(cursor& o) {
   uint8_t d = fetch8(o);
   uint8_t r = uint8_t(read_dir(d) - 1);
   write_dir(d, r);
@@ -380,7 +383,7 @@ void djnz_dir(cursor& o) {
   cond_branch(o, r != 0, int8_t(fetch8(o)));
 }
 template <int N>
-void djnz_reg(cursor& o) {
+TARN_HOT void djnz_reg(cursor& o) {
   uint8_t r = uint8_t(R(N) - 1);
   R(N) = r;
   set_NZ8(r);
@@ -388,11 +391,11 @@ void djnz_reg(cursor& o) {
 }
 
 // The prefix never reaches its handler.
-void prefix(cursor& o) {}
+TARN_HOT void prefix(cursor& o) {}
 
 // The handler of each opcode, by row (high nibble) and column (low nibble).
 template <int Op>
-constexpr body pick() {
+constexpr handler pick() {
   constexpr int row = Op >> 4, col = Op & 0xF;
   if constexpr (col == 1) {
     return (row & 1) ? acall<Op> : ajmp<Op>;
@@ -417,7 +420,7 @@ constexpr body pick() {
     } else if constexpr (row == 0xE) return mov_a_op<O>;
     else return mov_op_a<O>;
   } else {
-    constexpr body rows[16][5] = {
+    constexpr handler rows[16][5] = {
         // x0, x2, x3, x4, x5
         {nop, ljmp, rr_a, inc_a<1>, inc_dir<1>},
         {jbit<0>, lcall, rrc_a, inc_a<-1>, inc_dir<-1>},
@@ -480,12 +483,10 @@ constexpr uint8_t kCycles8051[16][16] = {
 
 template <size_t... I>
 constexpr optable make_table(std::index_sequence<I...>) {
-  return optable{opdesc{run<pick<int(I)>()>, 0, kStates251[I >> 4][I & 15],
+  return optable{opdesc{uint16_t(I), 0, kStates251[I >> 4][I & 15],
                         uint16_t(6 * kCycles8051[I >> 4][I & 15])}...};
 }
+constexpr optable table = make_table(std::make_index_sequence<256>{});
 
-}  // namespace
-
-constexpr optable base_page = make_table(std::make_index_sequence<256>{});
-
+}  // namespace basepage
 }  // namespace simcore
