@@ -72,6 +72,7 @@ TARN_HOT void dispatch(uint16_t id, cursor& c) {
     TARN_CASE256(0)
     TARN_CASE256(256)
     TARN_CASE(512)
+    default: __builtin_unreachable();  // the tables hold no other number
   }
 }
 #undef TARN_CASE256
