@@ -13,6 +13,10 @@
 #include "kernel/expr_names.h"
 #include "kernel/lexer.h"
 #include "kernel/output.h"
+#include "program/location.h"
+#include "program/process.h"
+#include "program/symtab.h"
+#include "sim/disasm.h"
 #include "sim/ee.h"
 #include "sim/regs.h"
 #include "sim/target_addr.h"
@@ -247,6 +251,15 @@ Layout Settle(const Se& value, const DisplayFormat* format, bool label, bool con
     l.label = false;
     l.contents = true;
   }
+  if (code) {
+    // The value is the code address the instructions start at.
+    Se v = item;
+    FetchValue(v.bytes, v);
+    item = BasicType(btUChar, false);
+    item.SetSt(stGlobal);
+    item.value = uint32_t(ItemLong(v));
+    l.label = false;
+  }
   if (l.mode == dmNatural) l.mode = l.contents ? NaturalFormat(item) : dmAddress;
   int mode = l.mode;
   // An array in a numeric or character mode shows its elements, as do its
@@ -395,6 +408,27 @@ void PrintItem(const Layout& l, const Se& shown, const Se& obj, int window) {
         std::snprintf(text, sizeof text, "%s", SzFAddr(shown.Get<uint32_t>()));
       }
       break;
+    case dmProcedure:
+      padded = false;
+      CmdPrintf("%s", LocText(uint32_t(ItemLong(shown)), kLocProc | kLocKeep).c_str());
+      break;
+    case dmLocation:
+      padded = false;
+      CmdPrintf("%s", LocText(uint32_t(ItemLong(shown)),
+                              kLocFile | kLocProc | kLocLine | kLocSource | kLocKeep).c_str());
+      break;
+    case dmSourceInstruction:
+    case dmInstruction: {
+      padded = false;
+      uint32_t addr = obj.value;
+      if (l.mode == dmSourceInstruction && ProgramLoaded()) {
+        LineAt at = LineFAddr(addr);
+        if (at.line >= 0 && at.offset == 0) PrintLoc(addr, kLocProc | kLocLine | kLocSource | kLocKeep);
+      }
+      CmdPrintf("%s  ", SzFAddr(addr));
+      Disasm(addr, true);
+      break;
+    }
     case dmStruct:
       padded = false;
       DumpStruct(obj, true, window);
@@ -414,8 +448,8 @@ void PrintItem(const Layout& l, const Se& shown, const Se& obj, int window) {
 }
 
 bool FetchesItems(int mode) {
-  return mode != dmStringAt && mode != dmStruct && mode != dmType && mode != dmProcedure &&
-         mode != dmLocation && mode != dmInstruction && mode != dmSourceInstruction;
+  return mode != dmStringAt && mode != dmStruct && mode != dmType && mode != dmInstruction &&
+         mode != dmSourceInstruction;
 }
 
 // Prints the items of a settled display; returns the record of the item
@@ -559,7 +593,9 @@ void NextAddr(Se& value, const DisplayFormat& format, int direction) {
   value.name = nullptr;
   int64_t span;
   int count = std::max<int>(format.count, 1);
-  if (format.mode == dmStringAt && format.length < 0) {
+  if (format.mode == dmInstruction || format.mode == dmSourceInstruction) {
+    span = int64_t(LastDisasmLength()) * count;
+  } else if (format.mode == dmStringAt && format.length < 0) {
     span = vLastStringSpan;
   } else if (format.mode == dmStringPtr) {
     span = int64_t(StoredPtrSize(value)) * count;
