@@ -1,10 +1,12 @@
 #include "kernel/cmdfiles.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "kernel/error.h"
 #include "kernel/lexer.h"
 #include "kernel/output.h"
+#include "platform/files.h"
 #include "program/assert.h"
 #include "program/process.h"
 #include "sim/ee.h"
@@ -18,6 +20,20 @@ namespace {
 
 constexpr size_t kNameKept = 49;
 
+const char* What(const CopyFile& f) {
+  return &f == &vOutputFile ? "output" : &f == &vRecordFile ? "record" : "log";
+}
+
+// Closes the file; a failed write or close loses what it held, so it is
+// reported (after the file is gone, so the report is not copied into it).
+void CloseCopyFile(CopyFile& f) {
+  f.recording = false;
+  bool written = platform::close_written(f.stream);
+  int error = errno;
+  f.stream = nullptr;
+  if (!written) CmdPrintf("Can't write %s file \"%s\": %s\n", What(f), f.name.c_str(), std::strerror(error));
+}
+
 FILE* OpenCopyFile(CopyFile& f, const char* what, const char* name) {
   bool closed = false;
   if (f.stream) {
@@ -25,8 +41,7 @@ FILE* OpenCopyFile(CopyFile& f, const char* what, const char* name) {
     // output file it announces.
     f.recording = false;
     if (!IsQuiet()) CmdPrintf("Closing %s file: \"%s\"\n", what, f.name.c_str());
-    std::fclose(f.stream);
-    f.stream = nullptr;
+    CloseCopyFile(f);
     closed = true;
   }
   if (!name || !*name) return nullptr;
@@ -55,6 +70,24 @@ bool ReadPhysicalLine(FILE* stream, std::string& out, size_t max) {
 }
 
 }  // namespace
+
+void CopyText(CopyFile& f, const char* text, bool newline) {
+  if (!f.recording || !f.stream) return;
+  std::fputs(text, f.stream);
+  if (newline) std::fputc('\n', f.stream);
+  if (std::ferror(f.stream)) {
+    int error = errno;
+    f.recording = false;
+    std::fclose(f.stream);
+    f.stream = nullptr;
+    CmdPrintf("Can't write %s file \"%s\": %s\n", What(f), f.name.c_str(), std::strerror(error));
+  }
+}
+
+void CloseCopyFiles() {
+  for (CopyFile* f : {&vOutputFile, &vRecordFile, &vLogFile})
+    if (f->stream) CloseCopyFile(*f);
+}
 
 FILE* OpenOutputFile(const char* name) { return OpenCopyFile(vOutputFile, "output", name); }
 FILE* OpenRecordFile(const char* name) { return OpenCopyFile(vRecordFile, "record", name); }

@@ -26,6 +26,12 @@ FILE* OpenOutputFile(const char* name);
 FILE* OpenRecordFile(const char* name);
 FILE* OpenLogFile(const char* name);
 
+// Copies a text (and a newline) into the file while it records. A failed
+// write is reported with the file's name and ends the recording.
+void CopyText(CopyFile& f, const char* text, bool newline);
+// At exit: closes the three files; a failed write or close is reported.
+void CloseCopyFiles();
+
 void ShowRecording();
 void ShowInformation();
 

@@ -28,8 +28,8 @@ void EchoLine(const char* line) {
   std::snprintf(echo, sizeof echo, "> %s", line);
   append_command_output(echo);
   if (line[0] == '>' || line[0] == '<') return;
-  if (vRecordFile.recording && vRecordFile.stream) std::fprintf(vRecordFile.stream, "%s\n", line);
-  if (vLogFile.recording && vLogFile.stream) std::fprintf(vLogFile.stream, "%s\n", line);
+  CopyText(vRecordFile, line, true);
+  CopyText(vLogFile, line, true);
 }
 
 bool IsCommentLine(std::string& line) {

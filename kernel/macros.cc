@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -287,7 +288,7 @@ void SaveMacros(const char* file, bool ask) {
     }
     std::fputs("\"\n", f);
   }
-  std::fclose(f);
+  if (!platform::close_written(f)) ReportError("Can't write file '%s': %s", file, std::strerror(errno));
 }
 
 std::string ExpandMacros(const char* line) {

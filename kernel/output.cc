@@ -33,8 +33,7 @@ void Format(char (&buffer)[kOutputBuffer], const char* format, va_list args) {
 }
 
 void CopyToOutputFile(const char* text) {
-  if (vOutputFile.recording && vOutputFile.stream && !vfWindowOutput)
-    std::fputs(text, vOutputFile.stream);
+  if (!vfWindowOutput) CopyText(vOutputFile, text, false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kernel/error.h"
 #include "kernel/host.h"
 #include "kernel/namehash.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -173,6 +174,11 @@ void ReadResFile() {
   DirKeeper keep(StartupDir());
   FILE* f = OpenEtcFile(kResFile, "r");
   if (!f) return;
+  // A device read as the settings file would never end.
+  if (!platform::is_regular_stream(f)) {
+    std::fclose(f);
+    return;
+  }
   std::string line;
   int c;
   bool more = true;
@@ -209,6 +215,6 @@ void WriteResFile() {
     std::fwrite(value.data(), 1, value.size(), f);
     std::fputc('\n', f);
   }
-  std::fclose(f);
+  if (!platform::close_written(f)) FatalError("Unable to write out configuration resources");
   s.changed = false;
 }

@@ -465,8 +465,7 @@ void ExitDebugger(int code) {
   }
   PlaySnd("snd_pvn_exit");
   EndPlayback();
-  for (CopyFile* f : {&vOutputFile, &vRecordFile, &vLogFile})
-    if (f->stream) std::fclose(f->stream);
+  CloseCopyFiles();
   std::fflush(stdout);
   std::exit(code);
 }

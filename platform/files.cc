@@ -43,6 +43,19 @@ bool is_executable(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool close_written(std::FILE* f) {
+  bool failed = std::ferror(f) != 0;
+  if (std::fclose(f) != 0) return false;
+  // A write failed before the close; its reason is gone by now.
+  if (failed) errno = EIO;
+  return !failed;
+}
+
+bool is_regular_stream(std::FILE* f) {
+  struct stat st;
+  return ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool is_regular_file(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,12 @@ std::string support_dir();
 std::optional<int64_t> file_time(const std::string& path);
 
 bool file_exists(const std::string& path);
+
+// Closes a file written through stdio. False when a write or the close
+// failed (a full disk shows at the close), with errno saying why.
+bool close_written(std::FILE* f);
+// Whether an open stream reads a regular file (not a device or a pipe).
+bool is_regular_stream(std::FILE* f);
 bool is_regular_file(const std::string& path);
 bool is_directory(const std::string& path);
 
