@@ -1,7 +1,10 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 # tarn_add_test(NAME SOURCES file... [LIBS lib...] [LABELS label...])
-# A GoogleTest unit test, registered with CTest under NAME.
+# A GoogleTest unit test, registered with CTest under NAME. It runs in a
+# directory of its own under the build tree, which is also its
+# testing::TempDir(), so that no two tests (nor two checkouts testing at
+# once) share a scratch file.
 function(tarn_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -10,8 +13,11 @@ function(tarn_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TARN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 600)
+  set(work ${CMAKE_BINARY_DIR}/test-work/${name})
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
+  set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 600
+                       ENVIRONMENT "TEST_TMPDIR=${work}")
 endfunction()
 
 # tarn_add_fuzzer(NAME SOURCES file... [LIBS lib...] [SEEDS dir])
