@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/expr_fetch.h"
+#include "kernel/expr_names.h"
 #include "kernel/lexer.h"
 #include "sim/ee.h"
 #include "sim/ee_testing.h"
@@ -174,6 +175,81 @@ TEST_F(DisplayTest, TargetStrings) {
   char big[100];
   EXPECT_EQ(ReadTargetString(kAddr, big, 100), 71);
   EXPECT_EQ(std::string(big), std::string(70, 'z'));
+}
+
+}  // namespace
+
+namespace {
+
+// A scope whose struct "node" holds an int and, down to a depth, a
+// nested node: aux is the nesting depth left.
+class NestScope : public ExprScope {
+ public:
+  std::vector<Se> Members(const Se& agg) override {
+    Se n = seNil;
+    n.name = InternName("n");
+    n.SetSt(stMember);
+    n.SetBt(btInt);
+    n.value = agg.value;
+    std::vector<Se> members{n};
+    if (agg.aux > 1) {
+      Se inner = agg;
+      inner.name = InternName("in");
+      inner.SetSt(stMember);
+      inner.aux = agg.aux - 1;
+      members.push_back(inner);
+    }
+    return members;
+  }
+  const char* EnumTag(const Se&) override { return "node"; }
+  int32_t AuxTypeSize(const Se&) override { return 2; }
+};
+
+TEST_F(DisplayTest, NestedStructuresIndentUpToTheCap) {
+  Fill({0, 7});
+  NestScope scope;
+  SetExprScope(&scope);
+  Se top = Object("top", "int");
+  top.SetBt(btStruct);
+  top.aux = 15;
+  std::string dump = Output([&] { PrintValue(top, nullptr, true, true, 0); });
+  SetExprScope(nullptr);
+  InstallProgramScope();
+  std::istringstream lines(dump);
+  std::vector<std::string> n_lines;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("n = 7;") != std::string::npos) n_lines.push_back(line);
+  ASSERT_EQ(n_lines.size(), 15u);
+  for (size_t level = 1; level <= 15; ++level)
+    EXPECT_EQ(n_lines[level - 1], std::string(std::min<size_t>(4 * level, 53), ' ') + "n = 7;") << level;
+  EXPECT_EQ(dump.substr(0, 19), "top = struct node {");
+  EXPECT_EQ(dump.substr(dump.size() - 6), "\n} top");
+}
+
+TEST_F(DisplayTest, Declarations) {
+  struct Case {
+    std::vector<int> levels;  // innermost first
+    const char* text;
+  } cases[] = {
+      {{}, "global int v"},
+      {{tqPtr}, "global int xdat *v"},
+      {{tqArray}, "global int v[4]"},
+      {{tqPtr, tqArray}, "global int xdat *v[4]"},
+      {{tqArray, tqPtr}, "global int (xdat *v)[4]"},
+      {{tqProc, tqPtr}, "global int (xdat *v)()"},
+  };
+  for (const Case& c : cases) {
+    Se v = Object("v", "int");
+    for (int q : c.levels) {
+      v.dim[TqDepth(v)] = 3;
+      PushTq(v, q);
+    }
+    EXPECT_EQ(Output([&] { TypeOf(v, 0); }), c.text);
+  }
+  Se p = Object("p", "char");
+  PushTq(p, tqPtr);
+  SetPq(p, 0, pqIdat);
+  EXPECT_EQ(Output([&] { TypeOf(p, 0); }), "global char idat *p");
 }
 
 }  // namespace
