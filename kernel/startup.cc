@@ -128,7 +128,76 @@ void LimitTable(const char* name, int fallback, int max, const char* message) {
   }
 }
 
+// What each row of the switch table takes and does, for the list that -?
+// prints; in the table's order.
+constexpr struct {
+  const char* value;
+  const char* meaning;
+} kSwitchHelp[kSwitchCount] = {
+    {"[text]", "accepted, no effect"},
+    {"", ""},  // the application file: the usage line
+    {"n", "assertion table size (init_assert_max)"},
+    {"n", "breakpoint table size (init_breakpt_max)"},
+    {"", "accepted, no effect"},
+    {"n", "C-level trace size (init_ctrace_max)"},
+    {"name", "description file name.dsc (cpu_type)"},
+    {"value", "accepted, no effect"},
+    {"value", "accepted, no effect"},
+    {"value", "accepted, no effect"},
+    {"dir...", "source directories"},
+    {"value", "accepted, no effect"},
+    {"value", "accepted, no effect"},
+    {"port", "emulator serial port (em_comm_ioport)"},
+    {"", "this list"},
+    {"", "download the application when it loads (load_application_download)"},
+    {"", "accepted, no effect"},
+    {"value", "accepted, no effect"},
+    {"value", "accepted, no effect"},
+    {"seconds", "emulator time-out (em_comm_timeout)"},
+    {"value", "accepted, no effect"},
+    {"file", "target communication log for this run (rawio_log_file)"},
+    {"bias", "code bias of the application's load (load_application_bias)"},
+    {"", "line mode: commands on standard input and output"},
+    {"", "accepted, no effect"},
+    {"value", "accepted, no effect"},
+    {"file", "play the file back at start, continuously, for this run (pvnpback_file)"},
+    {"file", "play the file back at start, a line at a time, for this run (pvnpback_file)"},
+    {"file", "record the command lines in the file for this run (record_file)"},
+    {"file", "copy the output to the file for this run (cmdio_log_file)"},
+    {"n", "special variable table size (init_special_max)"},
+    {"baud", "emulator serial speed (em_comm_baud)"},
+    {"[file]", "start in emulator transparency mode, playing the file back (emupback_file)"},
+    {"value", "accepted, no effect"},
+    {"", "internal trace on (XX toggles it)"},
+    {"", "accepted, no effect"},
+    {"", "this list"},
+};
+
 }  // namespace
+
+bool HelpRequested(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-?") == 0 || std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+      return true;
+  return false;
+}
+
+void PrintSwitches() {
+  std::printf("Usage: tarnwin [application] [switch [value...]]...\n");
+  for (int field = 0; field < kSwitchCount; ++field) {
+    if (field == kFieldApp) continue;
+    std::printf("  %-5s %-8s %s\n", vrgSwitch[field].text, kSwitchHelp[field].value, kSwitchHelp[field].meaning);
+  }
+}
+
+void ReportUnknownSwitches(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-') continue;
+    bool known = false;
+    for (const SwitchDesc& row : vrgSwitch) known = known || (row.text[0] && std::strcmp(argv[i], row.text) == 0);
+    if (!known) std::fprintf(stderr, "Unknown switch %s ignored\n", argv[i]);
+  }
+}
 
 const char* CmdSwitchValue(int field, int n, int argc, char** argv) {
   if (field < 0 || field >= kSwitchCount) {

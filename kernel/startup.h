@@ -21,6 +21,15 @@ const char* CmdSwitchValue(int field, int n, int argc, char** argv);
 // True when an argument after the first equals the switch's text.
 bool CmdSwitchPresent(int field, int argc, char** argv);
 
+// -?, -h or --help among the arguments.
+bool HelpRequested(int argc, char** argv);
+// The switch table on standard output, one switch a line with its value
+// and meaning.
+void PrintSwitches();
+// Each argument that begins with '-' and is no switch of the table gets
+// "Unknown switch %s ignored" on standard error.
+void ReportUnknownSwitches(int argc, char** argv);
+
 void ApplySwitches(int argc, char** argv);
 void CheckOptions();
 void CacheOptions();
