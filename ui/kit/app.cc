@@ -35,6 +35,16 @@ class TaskFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override { ask_to_close(win, e); }
+  void resizeEvent(QResizeEvent* e) override {
+    QMainWindow::resizeEvent(e);
+    WinRec* r = rec(win);
+    if (!r || !r->created || !centralWidget()) return;
+    Event ev;
+    ev.kind = E_SIZE;
+    ev.size.width = centralWidget()->width();
+    ev.size.height = centralWidget()->height();
+    deliver(r, ev);
+  }
 };
 
 struct MenuItemState {

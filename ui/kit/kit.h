@@ -23,6 +23,8 @@
 // keeps what was drawn, at any time, not only during E_UPDATE; the screen
 // shows the canvas. E_UPDATE comes for invalidated rectangles and for the
 // areas a resize or a scroll uncovers, never for covering and uncovering.
+// The task window draws nothing: its desktop area covers its client area,
+// so it gets no E_UPDATE, and its E_SIZE gives the desktop area's size.
 #pragma once
 
 #include <cstdint>

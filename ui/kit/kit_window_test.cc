@@ -334,6 +334,14 @@ TEST_F(KitWindow, GeometryTitleDataAndCursor) {
   EXPECT_EQ(kit::win_title(win), "SIO Stream: 3");
   kit::win_set_cursor(win, kit::Cursor::Wait);
   EXPECT_EQ(kit::test::log(), (std::vector<std::string>{"title: 10: SIO Stream: 3", "cursor: 10: wait"}));
+  // The task window's size is its desktop area's.
+  Recorder task;
+  kit::test::set_task_handler(task.handler());
+  kit::Rect task_outer = kit::win_outer_rect(kit::task_window());
+  kit::win_move(kit::task_window(), {task_outer.top, task_outer.left, task_outer.bottom, task_outer.right + 20});
+  ASSERT_TRUE(kit::test::wait_until([&] { return task.count(kit::E_SIZE) > 0; }));
+  EXPECT_EQ(task.events().back().size.width, kit::win_client_rect(kit::task_window()).width());
+  kit::win_move(kit::task_window(), task_outer);
   kit::win_minimize(win);
   EXPECT_TRUE(kit::win_minimized(win));
   kit::win_restore_no_activate(win);

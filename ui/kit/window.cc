@@ -291,8 +291,8 @@ void finish_task_record(Window win) {
   ev.kind = E_CREATE;
   deliver(r, ev);
   if (!(r = rec(win))) return;
-  r->created = true;
   r->frame->show();
+  r->created = true;
   ev.kind = E_SIZE;
   QSize size = mdi_area()->size();
   ev.size.width = size.width();
@@ -486,7 +486,7 @@ Window focus_topwin() {
     if (r && r->dialog) return win;
   }
   if (QMdiArea* mdi = detail::mdi_area())
-    if (QMdiSubWindow* sub = mdi->activeSubWindow()) {
+    if (QMdiSubWindow* sub = mdi->currentSubWindow()) {
       Window win = sub->property("kit_window").toUInt();
       if (rec(win)) return win;
     }
