@@ -56,8 +56,8 @@ endfunction()
 
 # tarn_add_gui_test(NAME SOURCES file... [LIBS lib...])
 # A GoogleTest test of the GUI (label gui) on Qt's offscreen platform, with
-# the kit's test support and its main (ui/kit/testing.h). Screenshots go to
-# build/screens/.
+# the kit's test support and its main (ui/kit/testing.h), in a directory of
+# its own as tarn_add_test. Screenshots go to build/screens/.
 set(TARN_XDG_RUNTIME_DIR ${CMAKE_BINARY_DIR}/xdg-runtime)
 set(TARN_SCREEN_DIR ${CMAKE_BINARY_DIR}/screens)
 file(MAKE_DIRECTORY ${TARN_XDG_RUNTIME_DIR} ${TARN_SCREEN_DIR})
@@ -75,6 +75,9 @@ function(tarn_add_gui_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TARN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 120 ENVIRONMENT "${TARN_GUI_TEST_ENV}")
+  set(work ${CMAKE_BINARY_DIR}/test-work/${name})
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
+  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 120
+                       ENVIRONMENT "${TARN_GUI_TEST_ENV};TEST_TMPDIR=${work}")
 endfunction()
