@@ -15,6 +15,7 @@
 #include "kernel/startup.h"
 #include "program/commands.h"
 #include "program/ieee_read.h"
+#include "program/monitors.h"
 #include "program/scope.h"
 #include "program/stop_hooks.h"
 #include "sim/cpumode.h"
@@ -163,6 +164,7 @@ Process* FindProcessSlot(const std::string& name) {
     if ((*it)->state == 0) {
       ee_exit();
       ReleaseProcess(it->get());
+      DeleteAllMonitors();
       return it->get();
     }
   }
@@ -174,6 +176,9 @@ Process* create_process(const char* name) {
   // A load replaces the program of the current slot (the user has agreed
   // to that), so its slot is free for the new one.
   Process* current = CurProcess();
+  // Every breakpoint goes with the program it was set in, while the
+  // target still holds its marks.
+  ResetBreaksForLoad();
   if (current->state == 1) {
     current->state = 0;
     current->link = 0;
