@@ -58,6 +58,7 @@ int CmdDisplay(const char* word, const CmdArg& arg) {
     return 0;
   }
   bool format_given = HasArguments();
+  vRepeatState = kRepeatNone;  // until the display has been shown
   ParseFormat(vCurFormat);
   if (arg.given) {
     ShowDisplay(arg.value, vCurFormat, !addresses);

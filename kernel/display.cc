@@ -56,6 +56,7 @@ namespace {
 constexpr int kMaxCount = 32767;
 constexpr int kStringLimit = 128;  // characters of a string without a bound
 constexpr int kStringBlock = 32;   // bytes read from the target at a time
+constexpr int kMaxStructNest = 64;
 
 // The letters of the display modes.
 int DisplayMode(char letter) {
@@ -109,7 +110,8 @@ int32_t FormatLength(std::string_view word) {
       return int32_t(n);
     case 'a': case 'c': case 's':
       if (rest.empty()) return word[0] == 'c' ? 1 : -1;
-      if (!DecimalOf(rest, &n)) ReportError("Improper string format length");
+      // Longer strings than a display count would take are no display.
+      if (!DecimalOf(rest, &n) || n > kMaxCount) ReportError("Improper string format length");
       return int32_t(n);
     default:
       return -1;
@@ -657,6 +659,8 @@ void PrintEnum(const Se& value) {
 void DumpStruct(const Se& value, bool contents, int window, const DisplayFormat* member_format) {
   if (value.aux == 0) ReportError("There is insufficient information to do a structure dump");
   if (!IsStructType(value)) ReportError("This does not appear to be a stuct or a union");
+  // A struct that holds itself (a broken file) would nest for ever.
+  if (vStructNest >= kMaxStructNest) ReportError("Type of %s is too complex", value.name ? value.name : "");
   if (contents) {
     if (value.name) {
       CmdPrintf("%s = ", value.name);

@@ -50,7 +50,7 @@ def parse(fmt):
             raise FormatError("Improper floating point format length")
         length = -1 if rest == "" else 4
     elif letter in "ac":
-        if rest and not rest.isdigit():
+        if rest and (not rest.isdigit() or int(rest) > 32767):
             raise FormatError("Improper string format length")
         length = int(rest) if rest else (1 if letter == "c" else -1)
     else:
@@ -211,6 +211,7 @@ ROWS = [
     ("v", "int", "1234", "xq"),
     ("v", "int", "1234", "f2"),
     ("v", "int", "1234", "cq"),
+    ("v", "int", "1234", "c32768"),
     ("v", "int", "1234", "q"),
     ("v", "int", "1234", "70000x"),
 ]
