@@ -7,9 +7,14 @@
 #include <string>
 
 #include "kernel/error.h"
+#include "kernel/settings.h"
 #include "program/breakpoints.h"
 #include "program/process.h"
 #include "program/program_testing.h"
+#include "sim/ee.h"
+#include "sim/ee_state.h"
+#include "sim/ee_testing.h"
+#include "sim/regs.h"
 
 namespace {
 
@@ -171,6 +176,34 @@ TEST_F(BreakTableTest, AListOutlivesTheRecordsItChanges) {
   DeleteBreak(BreakFIndex(0), false);
   EXPECT_EQ(CurrentBreakHit(), nullptr);
   EXPECT_STREQ(data_list, "d");
+}
+
+// The table on the simulator, through the stop handling: a run to an
+// address whose run ends elsewhere leaves neither its record nor its mark.
+TEST(BreakStops, ARunToAnAddressEndsWithTheRunWhereverItStops) {
+  InitTargetForTests();
+  DefineRes("init_breakpt_max", "16");
+  ee_exit();
+  ee_init();
+  // MOV A,0x40; NOP; NOP; SJMP $
+  const uint8_t code[] = {0xE5, 0x40, 0x00, 0x00, 0x80, 0xFE};
+  ee_write_block(0xFF0000, code, sizeof code);
+  ee_load_context();
+  SetDataBreakAt(0x40, 0, 0, false, "", "data:0x40");
+  ee_run(2, 0, 0xFF0003, 0);
+  std::string out = Output([] { ee_handle_stop(0, 0); });
+  EXPECT_EQ(out.substr(0, out.find('\n')), "Read data breakpoint referenced address 040h: data:0x40");
+  EXPECT_EQ(CodeBreakFAddr(0xFF0003), nullptr);
+  EXPECT_EQ(sim_test_marks(vEe.sim, 0xFF0003), 0u);
+  // The next run goes past the address.
+  DeleteDataBreaks();
+  RegWrite(kRegLimit, 40);
+  ee_run(16, 0, 0xFFFFFFFF, 0);
+  out = Output([] { ee_handle_stop(0, 0); });
+  EXPECT_EQ(out.rfind("Program stopped: ", 0), 0u) << out;
+  EXPECT_EQ(RegRead(kRegPc), 0xFF0004u);
+  EXPECT_EQ(BreakCount(), 0);
+  ee_exit();
 }
 
 }  // namespace
