@@ -135,7 +135,6 @@ constexpr CmdHandler CmdList = HandArg<ListCommand>;
 constexpr CmdHandler CmdBias = HandArg<BiasCommand>;
 constexpr CmdHandler CmdSio = HandArg<SioCommand>;
 constexpr CmdHandler CmdAddrFormat = HandArg<AddrFormatCommand>;
-constexpr CmdHandler CmdTarget = Hand<TargetCommand>;
 
 int CmdPlayback(const char* word, const CmdArg&) {
   std::string file = FileArgument();
@@ -351,7 +350,7 @@ const CmdEntry vrgCmd[] = {
     {"B", 0, CmdBreak},
     {"co", 6, CmdNothing},
     {"ct", 1, CmdTraceSize},
-    {"C", 1, CmdTarget},
+    {"C", 1, CmdRun},
     {"CB", 1, CmdRun},
     {"d", 0, CmdBreak},
     {"dn", 1, CmdDownload},
@@ -377,12 +376,12 @@ const CmdEntry vrgCmd[] = {
     {"q", 2, CmdQuit},
     {"qy", 2, CmdQuit},
     {"Q", 0, CmdQuiet},
-    {"rst", 1, CmdTarget},
+    {"rst", 1, CmdRun},
     {"R", 1, CmdRun},
     {"s", 9, CmdRun},
     {"save", 0, CmdSave},
     {"set", 0, CmdSet},
-    {"si", 1, CmdTarget},
+    {"si", 1, CmdRun},
     {"sio", 8, CmdSio},
     {"st", 0, CmdRun},
     {"S", 9, CmdRun},

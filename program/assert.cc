@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
+#include "kernel/dispatch.h"
 #include "kernel/error.h"
 #include "kernel/output.h"
 #include "kernel/settings.h"
+#include "program/location.h"
 #include "program/process.h"
+#include "program/run.h"
+#include "sim/ee.h"
 
 namespace {
 
@@ -68,6 +72,41 @@ void SetAssertionState(long n, uint16_t state) {
     SetGroup(t, kAssertActive);
   } else if (AssertActiveCount() == 0) {
     SetGroup(t, kAssertSuspended);
+  }
+}
+
+int RunAssertions(int mode) {
+  AssertTable& t = Table();
+  Process& p = *CurProcess();
+  t.saved_pc = 0;
+  t.mode = false;
+  // Whatever ends the run, a user error or an interrupt included, assertion
+  // mode is on again afterwards.
+  struct Restore {
+    AssertTable& t;
+    ~Restore() { t.mode = true; }
+  } restore{t};
+  for (;;) {
+    for (size_t i = 0; i < t.list.size(); ++i) {
+      if (t.list[i].state != kAssertActive) continue;
+      std::string text = t.list[i].text;
+      if (DoCommandLine(text.c_str()) != 2) continue;
+      CmdPrintf("\nHit on assertion %d: \"%s\"\n", int(i), text.c_str());
+      if (t.saved_pc) {
+        CmdPrintf("Last line executed was:\n");
+        PrintLoc(t.saved_pc, kLocKeep | kLocSource | kLocLine | kLocProc | kLocFile);
+      }
+      CmdPrintf("Next line to execute is:\n");
+      SetCurLoc(p.pc);
+      ShowCurLoc(kLocSource | kLocLine | kLocProc | kLocFile);
+      return 1;
+    }
+    int raw = mode & ~0x10;
+    if (raw == kRunStep || raw == kRunTo) return 0;
+    t.saved_pc = p.pc;
+    ee_before_run();
+    StepProgram(kStepInto, true);
+    if (ee_stop_hooks().current_hit() || p.pc == p.end_of_data) return 0;
   }
 }
 

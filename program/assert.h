@@ -42,6 +42,12 @@ void AddAssertion(const std::string& text);
 // an activation, SUSPENDED when no Active one is left.
 void SetAssertionState(long n, uint16_t state);
 
+// The run of a request in assertion mode: the active assertions are
+// checked before every quiet source step until one hits (1), the program
+// stops or reaches _end_ (0); for a raw request (mode 1 or 2 without
+// 0x10) they are checked once.
+int RunAssertions(int mode);
+
 // Number of defined assertions and of the active ones.
 int AssertCount();
 int AssertActiveCount();

@@ -13,7 +13,6 @@
 #include "program/symtab.h"
 #include "sim/target_addr.h"
 
-void RunCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void SourceCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
 void RepeatSearch() { NoSymbolsLoaded("/"); }
 void ListCommand(const CmdArg&) { NoSymbolsLoaded("l"); }

@@ -10,7 +10,7 @@
 
 // Breakpoints: b bb bB bc bd bD bi bI bu bU, B (list), d, D.
 void BreakCommand(const char* word, const CmdArg& arg);
-// Run control: C CB g R s si S Si st wt rst.
+// Run control (program/run.cc): C CB g R s si S Si st wt rst.
 void RunCommand(const char* word, const CmdArg& arg);
 // Source files and locations: e ei p P L, the searches / and ?.
 void SourceCommand(const char* word, const CmdArg& arg);

@@ -207,7 +207,7 @@ void PrintFrameLine(int level, const StackFrame& f) {
     LineAt at = LineFAddr(where);
     if (at.line >= 0)
       CmdPrintf(" at %s:%ld", NameFIfd(IfdFAddr(where)), at.line);
-    else
+    else if (f.code != PdFIpd(ipd).start)
       CmdPrintf("+0x%lx", static_cast<unsigned long>(f.code - PdFIpd(ipd).start));
     CmdPrintf(" (%s)", SzFAddr(f.code));
   }

@@ -8,6 +8,3 @@
 void SioCommand(const CmdArg& arg);
 // The address print format: f ["format"].
 void AddrFormatCommand(const CmdArg& arg);
-// Machine-level run control: C (continue), si [n] (machine step), rst
-// (reset).
-void TargetCommand(const char* word, const CmdArg& arg);

@@ -190,7 +190,12 @@ int ee_handle_stop(int, int) {
     if (temp_break_set) {
       temp_break_set = false;
       ee_clear_code_break(temp_break);
-      if ((ee_stop_flags & 1) && pc == temp_break) break;
+      // The run's own end: run control shows the location.
+      if ((ee_stop_flags & 1) && pc == temp_break) {
+        hooks.set_current_hit(nullptr);
+        r = -1;
+        break;
+      }
     }
     if (ee_stop_flags & 1) {
       if (!hooks.code_break_at || !hooks.code_break_at(pc)) {
