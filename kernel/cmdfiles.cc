@@ -1,5 +1,6 @@
 #include "kernel/cmdfiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "kernel/lexer.h"
 #include "kernel/output.h"
 #include "platform/files.h"
+#include "platform/lineedit.h"
 #include "program/assert.h"
 #include "program/process.h"
 #include "sim/ee.h"
@@ -138,11 +140,17 @@ bool ReadCommandLine(const char* prompt, char* buffer, int size, FILE* stream) {
   bool first = true;
   for (;;) {
     FILE* in = stream ? stream : stdin;
-    if (!stream && prompt && *prompt) {
-      std::fputs(prompt, stdout);
-      std::fflush(stdout);
+    bool edited = !stream && prompt && *prompt && platform::line_editing_active();
+    if (edited) {
+      if (!platform::read_edited_line(prompt, line)) return !first;
+      line.resize(std::min(line.size(), room - used));
+    } else {
+      if (!stream && prompt && *prompt) {
+        std::fputs(prompt, stdout);
+        std::fflush(stdout);
+      }
+      if (!ReadPhysicalLine(in, line, room - used)) return !first;
     }
-    if (!ReadPhysicalLine(in, line, room - used)) return !first;
     first = false;
     std::memcpy(buffer + used, line.data(), line.size());
     used += line.size();

@@ -6,12 +6,14 @@
 #include "kernel/cmdfiles.h"
 #include "kernel/dispatch.h"
 #include "kernel/executor.h"
+#include "kernel/host.h"
 #include "kernel/error.h"
 #include "kernel/lexer.h"
 #include "kernel/macros.h"
 #include "kernel/playback.h"
 #include "kernel/settings.h"
 #include "kernel/startup.h"
+#include "platform/lineedit.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "ui/ui.h"
@@ -100,6 +102,9 @@ void RunStartupAutomation() {
 
 void RunCommandLoop() {
   const char* prompt = platform::stdin_is_terminal() ? "> " : "";
+  // At a terminal lines are edited and recalled as in a command window,
+  // which keeps init_history_max lines; its file is written at exit.
+  if (prompt[0]) platform::start_line_editing(StartupDir() + ".tarnwin_history", GetResInt("init_history_max"));
   char line[kLineSize];
   while (!QuitRequested()) {
     if (PlaybackActive()) {
@@ -116,4 +121,5 @@ void RunCommandLoop() {
     RunLine(line);
   }
   if (prompt[0] && !QuitRequested()) std::fputc('\n', stdout);
+  platform::end_line_editing();
 }
