@@ -314,6 +314,31 @@ TEST_F(KitWindow, AModalDialogReturnsOnlyAfterItsOkAModelessOneAtOnce) {
   EXPECT_EQ(kit::dlg_create_res(kit::Modality::Modal, demo::kWindow, dialog_handler), kit::kNoWindow);
 }
 
+TEST_F(KitWindow, ComboBoxesAndMultiLineEdits) {
+  Recorder r;
+  kit::Window dlg = kit::dlg_create_res(kit::Modality::Modeless, demo::kDialog, r.handler());
+  kit::list_add_all(dlg, demo::kCombo, {"COM1", "COM2", "COM3"});
+  kit::ctl_set_text(dlg, demo::kCombo, "COM9");
+  EXPECT_EQ(kit::ctl_text(dlg, demo::kCombo), "COM9");
+  kit::list_select(dlg, demo::kCombo, 1, true);
+  EXPECT_EQ(kit::ctl_text(dlg, demo::kCombo), "COM2");
+  EXPECT_EQ(kit::list_selected(dlg, demo::kCombo), (std::vector<int>{1}));
+  kit::list_clear(dlg, demo::kCombo);
+  EXPECT_EQ(kit::list_count(dlg, demo::kCombo), 0);
+  EXPECT_EQ(kit::ctl_text(dlg, demo::kCombo), "COM2");  // the edit field keeps its text
+  kit::ctl_set_text(dlg, demo::kMulti, "first line\nsecond line");
+  kit::edit_caret_to(dlg, demo::kMulti, false);
+  kit::test::type(dlg, demo::kMulti, "> ");
+  EXPECT_EQ(kit::ctl_text(dlg, demo::kMulti), "> first line\nsecond line");
+  int texts = 0;
+  for (const kit::Event& e : r.events())
+    texts += e.kind == kit::E_CONTROL && e.ctl.id == demo::kMulti && e.ctl.action == kit::CtlAction::Text;
+  EXPECT_EQ(texts, 2);  // the two typed characters, not the program's text
+  EXPECT_EQ(kit::ctl_text(dlg, demo::kCentred), "Centred text");
+  kit::test::shot(dlg, "kit_dialog_controls");
+  kit::win_destroy(dlg);
+}
+
 TEST_F(KitWindow, AnUnansweredDialogFailsTheTestAndIsClosed) {
   static DialogRequest req;
   EXPECT_NONFATAL_FAILURE(kit::dlg_create_res(kit::Modality::Modal, demo::kDialog, dialog_handler, &req),

@@ -17,12 +17,16 @@ constexpr res::Control kWindowControls[] = {
 };
 
 constexpr res::Control kDialogControls[] = {
-    {kOk, CtlKind::Button, "OK", {70, 10, 84, 60}, res::Default},
-    {kCancel, CtlKind::Button, "Cancel", {70, 70, 84, 120}},
+    {kOk, CtlKind::Button, "OK", {130, 10, 144, 60}, res::Default},
+    {kCancel, CtlKind::Button, "Cancel", {130, 70, 144, 120}},
     {kName, CtlKind::Edit, "", {10, 10, 24, 150}, 0, 20},
-    {kCheck, CtlKind::Check, "Autostart", {30, 10, 42, 100}},
-    {kRadioA, CtlKind::Radio, "Serial", {46, 10, 58, 70}},
-    {kRadioB, CtlKind::Radio, "TCP/IP", {46, 80, 58, 140}},
+    {kCheck, CtlKind::Check, "Autostart", {28, 10, 40, 100}},
+    {kGroup, CtlKind::Group, "Link", {42, 6, 68, 154}},
+    {kRadioA, CtlKind::Radio, "Serial", {52, 12, 64, 70}},
+    {kRadioB, CtlKind::Radio, "TCP/IP", {52, 80, 64, 140}},
+    {kCombo, CtlKind::ComboBox, "", {72, 10, 86, 150}},
+    {kMulti, CtlKind::MultiEdit, "", {90, 10, 114, 150}},
+    {kCentred, CtlKind::Text, "Centred text", {116, 10, 126, 150}, res::Centre},
 };
 
 constexpr res::Control kScrolledControls[] = {
@@ -33,7 +37,7 @@ constexpr res::WinDef kWindows[] = {
     {kWindow, "W_DEMO", "Demo", res::WinKind::Window, {6, 6, 240, 372}, 0, kWindowControls},
     {kScrolled, "W_SCROLLED", "Scrolled", res::WinKind::Window, {10, 10, 110, 160},
      res::VScrollBar | res::HScrollBar, kScrolledControls},
-    {kDialog, "D_DEMO", "Demo Dialog", res::WinKind::Dialog, {0, 0, 92, 160}, res::FixedSize, kDialogControls},
+    {kDialog, "D_DEMO", "Demo Dialog", res::WinKind::Dialog, {0, 0, 150, 160}, res::FixedSize, kDialogControls},
 };
 
 constexpr res::MenuItem kFileMenu[] = {

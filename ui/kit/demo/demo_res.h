@@ -24,7 +24,8 @@ enum : int {
   kRun = 1193,    // F5
   kClear = 1177,  // Delete
   kHelp = 32451,  // F1: help, not a command
-  // A dialog with an edit, a check box, two radio buttons, OK and Cancel.
+  // A dialog with an edit, a check box, two radio buttons in a group, a
+  // combo box, a multi-line edit, a centred text, OK and Cancel.
   kDialog = 20,
   kOk = 1,
   kCancel = 2,
@@ -32,6 +33,10 @@ enum : int {
   kCheck = 4,
   kRadioA = 5,
   kRadioB = 6,
+  kCombo = 7,
+  kMulti = 8,
+  kGroup = 9,
+  kCentred = 10,
   // A window with its own scroll bars and a scroll-bar control.
   kScrolled = 30,
   kBar = 1,
