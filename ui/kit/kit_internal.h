@@ -68,6 +68,9 @@ WinRec* rec(Window win);
 Control* control(Window win, int id);
 QWidget* control_widget(Window win, int id);
 
+// Runs program code called from Qt as a recovery point: a UserError ends
+// it, bad_alloc shows "Out of memory", anything else the fatal box.
+void guarded(const std::function<void()>& call);
 // Delivers an event through the window's handler, as a recovery point.
 void deliver(WinRec* r, Event event);
 void deliver_to(Window win, const Event& event);

@@ -140,7 +140,7 @@ void tx_set_scroll_callback(Window win, int id, ScrollCallback callback) {
   if (!first) return;
   auto call = [win, id](bool origin, bool range) {
     detail::Control* c = detail::control(win, id);
-    if (c && c->scroll_callback) c->scroll_callback(win, id, origin, range);
+    if (c && c->scroll_callback) detail::guarded([&] { c->scroll_callback(win, id, origin, range); });
   };
   QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, [call] { call(true, false); });
   QObject::connect(v->verticalScrollBar(), &QScrollBar::rangeChanged, [call] { call(false, true); });

@@ -201,6 +201,20 @@ void ask_to_close(Window win, QCloseEvent* e) {
   deliver_to(win, ev);
 }
 
+void guarded(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const UserError&) {
+    // Reported by the kernel; the event ends here.
+  } catch (const std::bad_alloc&) {
+    post_error("Out of memory");
+  } catch (const std::exception& e) {
+    post_fatal(e.what());
+  } catch (...) {
+    post_fatal("Unexpected exception");
+  }
+}
+
 WinRec* rec(Window win) {
   auto it = registry().live.find(win);
   if (it == registry().live.end() || it->second->dead) return nullptr;
@@ -213,17 +227,7 @@ void deliver(WinRec* r, Event event) {
   if (event.kind != E_CREATE && event.kind != E_DESTROY && !(r->mask & event_bit(event.kind))) return;
   std::shared_ptr<WinRec> keep = shared(r->id);
   ++r->depth;
-  try {
-    if (r->handler) r->handler(r->id, event);
-  } catch (const UserError&) {
-    // Reported by the kernel; the event ends here.
-  } catch (const std::bad_alloc&) {
-    post_error("Out of memory");
-  } catch (const std::exception& e) {
-    post_fatal(e.what());
-  } catch (...) {
-    post_fatal("Unexpected exception");
-  }
+  if (r->handler) guarded([&] { r->handler(r->id, event); });
   --r->depth;
   if (r->depth == 0 && r->dead) finish_destroy(keep);
 }
