@@ -11,6 +11,7 @@
 #include "kernel/output.h"
 #include "kernel/startup.h"
 #include "program/assert.h"
+#include "program/breakpoints.h"
 #include "program/commands.h"
 #include "program/frames.h"
 #include "program/location.h"
@@ -66,6 +67,32 @@ uint32_t LineEnd(long ipd, uint32_t pc) {
   return EndFIpd(ipd);
 }
 
+// The stops of a run that leaves the line [low, high] only through them:
+// each branch target outside it, the address behind it, and every
+// transfer whose target the code does not give (calls, returns, absolute
+// and indirect jumps), which are then stepped one by one. False when the
+// line is too long to scan.
+bool LineExits(uint32_t line_start, uint32_t low, uint32_t high, std::vector<uint32_t>& stops) {
+  constexpr uint32_t kMaxScan = 256;
+  if (high < line_start || high - line_start >= kMaxScan) return false;
+  auto outside = [&](uint32_t a) { return a < low || a > high; };
+  stops.clear();
+  for (uint32_t a = line_start; a <= high;) {
+    DecodedInsn d = DecodeInsn(a);
+    uint32_t next = a + d.length;
+    if (d.kind == 0 || ((d.flags & kInsnTransfer) && (!(d.flags & kInsnRelative) || (d.flags & kInsnCall)))) {
+      stops.push_back(a);
+    } else if (d.flags & kInsnRelative) {
+      int8_t rel = int8_t(ee_read_byte(next - 1));
+      uint32_t target = (a & 0xFFFF0000u) | ((next + uint32_t(int32_t(rel))) & 0xFFFF);
+      if (outside(target)) stops.push_back(target);
+    }
+    a = next;
+  }
+  stops.push_back(high + 1);
+  return true;
+}
+
 bool AtLineStart(uint32_t pc) {
   LineAt at = LineFAddr(pc);
   return at.ipd >= 0 && HasLines(at.ipd) && at.line >= 0 && at.offset == 0;
@@ -99,7 +126,7 @@ void StepWithoutLines(int type, bool quiet, int flags) {
 bool StepLine(int type, bool& first) {
   uint32_t pc = P().pc;
   long ipd = IpdFAddr(pc);
-  uint32_t low = pc + 1, high = LineEnd(ipd, pc);
+  uint32_t low = pc + 1, high = LineEnd(ipd, pc), line_start = pc - LineFAddr(pc).offset;
   bool called = false;
   uint32_t ret = 0, height = 0;
   for (;;) {
@@ -110,8 +137,15 @@ bool StepLine(int type, bool& first) {
       uint32_t end = 0;
       pc = P().pc;
       called = false;
+      std::vector<uint32_t> stops;
+      DecodedInsn here = DecodeInsn(pc);
+      bool branch = (here.flags & kInsnRelative) && !(here.flags & kInsnCall);
       if (CountStraight(pc, low - 1, high + 1, &count, &end)) {
         Request(first, kRunTo, end, count);
+      } else if (branch && LineExits(line_start, low, high, stops)) {
+        // A loop inside the line runs in one request, to where it leaves.
+        for (uint32_t a : stops) SetCodeBreak(a, 0, "", kBreakAddr, true);
+        Request(first, kRunStart, 0xFFFFFFFF, 0);
       } else {
         called = CallRetAddr(pc, &ret) == 1;
         height = P().stack;
@@ -255,8 +289,9 @@ void Continue(const CmdArg& arg) {
   }
   uint32_t addr = P().cur_file >= 0 ? AddrFIfdLine(P().cur_file, line) : kNoAddr;
   if (addr == kNoAddr) ReportError("There is no code at that line");
-  if (ResumeProcess(kRunToLift, addr, 0)) ee_handle_stop(0, 0);
-  ShowStepLocation(30);
+  // A temporary breakpoint on the line: its hit shows the stop.
+  SetCodeBreak(addr, -1, "", kBreakLine, false);
+  if (ResumeProcess(kRunContinue, 0xFFFFFFFF, 0)) ee_handle_stop(0, 0);
 }
 
 void Goto(const CmdArg& arg) {

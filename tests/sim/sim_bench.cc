@@ -7,22 +7,29 @@
 // breakpoint at done): plain, with ten breakpoints the loop never meets,
 // with a write breakpoint on a byte of its data page that it never
 // touches, and with a breakpoint in the loop counted to 100,000 (passes
-// per second). Not a pass/fail test.
+// per second). Then run control on a program with lines: `S` over an
+// LCALL of the DJNZ loop against the plain run, a source step over a
+// line that holds a 100,000-iteration loop, and the source steps per
+// second of a run under an assertion. Not a pass/fail test.
 #include <chrono>
 #include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "kernel/host.h"
 #include "kernel/settings.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "tests/sim/bench_programs.h"
+#include "program/assert.h"
 #include "program/breakpoints.h"
 #include "program/process.h"
 #include "program/program_testing.h"
+#include "program/run.h"
 #include "sim/ee.h"
 #include "sim/regfile.h"
+#include "tests/ieee695/builder.h"
 #include "tests/sim/machine.h"
 
 namespace {
@@ -184,6 +191,107 @@ void run_ee(int repeat) {
   ee_exit();
 }
 
+// The program of the stepping figures, with lines: main (line 1: lcall
+// of the DJNZ loop, which returns; line 2: its end) at 0xFF0000; the loop
+// at 0xFF0010; spin (line 10: mov r2,#2 / l2: mov r1,#200 / l1: mov
+// r0,#250 / l0: djnz r0,l0 / djnz r1,l1 / djnz r2,l2, 100,805 instructions
+// on one line; line 11: its end) at 0xFF0040; count (line 20: inc dptr;
+// line 21: sjmp back) at 0xFF0060.
+constexpr double kSpinInstructions = 1 + 2 * (1 + 200.0 * 252 + 1);
+
+bool LoadSteppingProgram() {
+  using namespace ieee695;
+  std::vector<uint8_t> code(0x70, 0);
+  const std::vector<uint8_t> head = {0x12, 0x00, 0x10, 0x80, 0xFE};
+  std::copy(head.begin(), head.end(), code.begin());
+  std::vector<uint8_t> loop = simbench::kDjnz.code;
+  loop[loop.size() - 2] = 0x22;  // ret in place of its end
+  std::copy(loop.begin(), loop.end(), code.begin() + 0x10);
+  const std::vector<uint8_t> spin = {0x7A, 2, 0x79, 200, 0x78, 250, 0xD8, 0xFE, 0xD9, 0xFA, 0xDA, 0xF6, 0x80, 0xFE};
+  std::copy(spin.begin(), spin.end(), code.begin() + 0x40);
+  const std::vector<uint8_t> count = {0xA3, 0x80, 0xFD};
+  std::copy(count.begin(), count.end(), code.begin() + 0x60);
+  ieee695::Program p;
+  p.processor = "251B";
+  p.sections.push_back({"CODE", 0xFF0000, uint32_t(code.size()), code});
+  Proc main_{"main", false, 0, 0, 0xFF0000, 0xFF0004, {}, {}, {{1, 0xFF0000}, {2, 0xFF0003}}};
+  Proc loop_{"loop", false, 0, 0, 0xFF0010, 0xFF001D, {}, {}, {}};
+  Proc spin_{"spin", false, 0, 0, 0xFF0040, 0xFF004D, {}, {}, {{10, 0xFF0040}, {11, 0xFF004C}}};
+  Proc count_{"count", false, 0, 0, 0xFF0060, 0xFF0062, {}, {}, {{20, 0xFF0060}, {21, 0xFF0061}}};
+  p.modules.push_back({"steps", {{"steps.c", {}, {main_, loop_, spin_, count_}}}, 1, 0xFF0000, 0x70});
+  p.lc_labels = {{Var::Label, "__lc_bs", 0, 0x60}};
+  p.start = 0xFF0000;
+  std::string dir = platform::make_temp_file("tarn-steps-"), error;
+  std::remove(dir.c_str());
+  platform::run_shell("mkdir '" + dir + "'");
+  bool ok = write_file(p, dir + "/steps.abs", &error);
+  if (ok) {
+    DirKeeper in(dir);
+    create_process("steps");
+  }
+  platform::run_shell("rm -rf '" + dir + "'");
+  ee_write_block(0xFF0000, code.data(), long(code.size()));
+  ee_write_byte(0xFF0080, 0xFE);
+  return ok;
+}
+
+// The seconds of one command from the pc given, after a reset.
+template <typename F>
+double Timed(uint32_t pc, F run) {
+  ee_reset();
+  ResetBreaksForLoad();
+  ee_write_register(3, pc);
+  ee_load_context();
+  auto t0 = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void run_steps(int repeat) {
+  ee_exit();
+  ee_init();
+  if (!LoadSteppingProgram()) {
+    std::printf("  (the stepping program could not be built)\n");
+    return;
+  }
+  std::printf("run control on a program with lines:\n");
+  Figure plain, over, spin;
+  for (int i = 0; i < repeat; ++i) {
+    plain.seconds += Timed(0xFF0000, [] {
+      SetCodeBreak(0xFF0003, 1, "Q", kBreakAddr, false);
+      ResumeProcess(kRunContinue, 0xFFFFFFFF, 0);
+      ee_handle_stop(0, 0);
+    });
+    over.seconds += Timed(0xFF0000, [] { StepProgram(kStepOver, true); });
+    if (CurProcess()->pc != 0xFF0003) std::printf("  (S stopped at %06x)\n", unsigned(CurProcess()->pc));
+    spin.seconds += Timed(0xFF0040, [] { StepProgram(kStepOver, true); });
+    if (CurProcess()->pc != 0xFF004C) std::printf("  (S stopped at %06x)\n", unsigned(CurProcess()->pc));
+    plain.instructions += kDjnzInstructions + 2;
+    over.instructions += kDjnzInstructions + 2;
+    spin.instructions += kSpinInstructions;
+  }
+  report("plain run over the DJNZ loop call", plain);
+  report("S over the LCALL of the loop", over);
+  if (plain.rate() > 0) std::printf("    %.0f%% of plain\n", 100 * over.rate() / plain.rate());
+  report("S over a line of 100,000 iterations", spin);
+  if (plain.rate() > 0) std::printf("    %.0f%% of plain\n", 100 * spin.rate() / plain.rate());
+  // Under an assertion that never hits, a run of source steps until the
+  // state limit; each pass of count is two steps, counted in DPTR.
+  AddAssertion("if (0) {x}");
+  double seconds = 0, steps = 0;
+  for (int i = 0; i < repeat; ++i) {
+    seconds += Timed(0xFF0060, [] {
+      ee_write_register(2, 0);
+      ee_write_register(7, ee_read_register(6) + 200000);
+      ResumeProcess(kRunContinue, 0xFFFFFFFF, 0);
+    });
+    steps += 2.0 * ee_read_register(2);
+  }
+  std::printf("  %-34s %.0f steps in %7.3f s: %10.0f steps/s\n", "assertion run", steps, seconds, steps / seconds);
+  SetAssertionState(0, kAssertDelete);
+  ee_exit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,5 +307,6 @@ int main(int argc, char** argv) {
     if (s51.rate() > 0) std::printf("  ratio tarn/s51: %.1f\n", binary.rate() / s51.rate());
   }
   run_ee(repeat);
+  run_steps(repeat);
   return 0;
 }
