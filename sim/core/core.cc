@@ -54,7 +54,8 @@ void swap_source_binary(optable& base, optable& a5) {
   }
 }
 
-// The handler of each number, as one switch; its cases are inlined.
+// The handler of each number, as one switch; its cases are inlined. False,
+// but true for the prefix, whose handler is the extended page's.
 template <int Id>
 constexpr handler handler_of() {
   if constexpr (Id < kA5) return basepage::pick<Id>();
@@ -62,12 +63,16 @@ constexpr handler handler_of() {
   else return illegal;
 }
 #define TARN_CASE(n) \
-  case n: return handler_of<n>()(c);
+  case n:                   \
+    if constexpr (n == 0xA5) \
+      return true;          \
+    handler_of<n>()(c);     \
+    return false;
 #define TARN_CASE4(n) TARN_CASE(n) TARN_CASE(n + 1) TARN_CASE(n + 2) TARN_CASE(n + 3)
 #define TARN_CASE16(n) TARN_CASE4(n) TARN_CASE4(n + 4) TARN_CASE4(n + 8) TARN_CASE4(n + 12)
 #define TARN_CASE64(n) TARN_CASE16(n) TARN_CASE16(n + 16) TARN_CASE16(n + 32) TARN_CASE16(n + 48)
 #define TARN_CASE256(n) TARN_CASE64(n) TARN_CASE64(n + 64) TARN_CASE64(n + 128) TARN_CASE64(n + 192)
-TARN_HOT void dispatch(uint16_t id, cursor& c) {
+TARN_HOT bool dispatch(uint16_t id, cursor& c) {
   switch (id) {
     TARN_CASE256(0)
     TARN_CASE256(256)
@@ -113,17 +118,15 @@ void run_loop(sim_state* s) {
       }
     }
     ++o;
-    const opdesc* d;
-    if (opcode == 0xA5) {
-      d = &op.a5[fetch8(o)];
-      --adjust;
-    } else {
-      d = &op.base[opcode];
-      adjust += d->column;
-    }
-    states += d->states;
+    const opdesc* d = &op.base[opcode];
+    adjust += d->column;
     cursor next{o, 0};
-    dispatch(d->id, next);
+    for (;;) {
+      states += d->states;
+      if (!dispatch(d->id, next)) break;
+      d = &op.a5[fetch8(next)];
+      --adjust;
+    }
     o = next.off;
     states += next.extra;
     if (states >= c.bound) {
