@@ -250,7 +250,8 @@ int sim_add_io_handler(sim_state* s, uint32_t addr, sim_io_read read, sim_io_wri
     }
   }
   if (!replaced && !append(bucket, sim_io_entry{addr, read, write})) return -1;
-  ++s->io_changes;
+  static uint32_t registrations = 0;  // a number no other registration of any state has
+  s->io_changes = ++registrations;
   uint32_t off = addr & kOffsetMask;
   p.attr[off] |= SIM_IO;
   if (off + 1 < uint32_t(SIM_PAGE_SIZE)) p.attr[off + 1] |= SIM_RETRANS;

@@ -91,7 +91,7 @@ struct sim_state {
   std::unique_ptr<sim_page[]> tables;
   std::vector<sim_bus_mapping> mappings;  // oldest first; lookups go newest first
   std::vector<sim_io_entry> io[256];      // bucket = address mod 256
-  uint32_t io_changes = 0;                // counts registrations, for callers that cache handlers
+  uint32_t io_changes = 0;                // changes with every registration, for callers that cache handlers
 
   // Kept for the memory map built from the description.
   void (*cleanup)(sim_state*) = nullptr;

@@ -503,14 +503,14 @@ TARN_HOT void bit_ops(cursor& o) {
     illegal_here(o);
     return;
   }
-  uint32_t addr = dir_addr(fetch8(o));
-  uint8_t v = read8(addr);
+  uint8_t addr = fetch8(o);
+  uint8_t v = read_dir(addr);
   bool set = v & mask;
   switch (sub) {
     case 1: {
       int8_t rel = int8_t(fetch8(o));
       if (set) {
-        write8(addr, uint8_t(v & ~mask));
+        write_dir(addr, uint8_t(v & ~mask));
         branch(o, rel);
       }
       o.extra += 6;
@@ -525,11 +525,11 @@ TARN_HOT void bit_ops(cursor& o) {
     }
     case 7: if (set) set_CY(true); o.extra += 2; return;
     case 8: if (!set) set_CY(false); o.extra += 2; return;
-    case 9: write8(addr, uint8_t(CY() ? v | mask : v & ~mask)); o.extra += 3; return;
+    case 9: write_dir(addr, uint8_t(CY() ? v | mask : v & ~mask)); o.extra += 3; return;
     case 10: set_CY(set); o.extra += 2; return;
-    case 11: write8(addr, uint8_t(v ^ mask)); o.extra += 3; return;
-    case 12: write8(addr, uint8_t(v & ~mask)); o.extra += 3; return;
-    case 13: write8(addr, uint8_t(v | mask)); o.extra += 3; return;
+    case 11: write_dir(addr, uint8_t(v ^ mask)); o.extra += 3; return;
+    case 12: write_dir(addr, uint8_t(v & ~mask)); o.extra += 3; return;
+    case 13: write_dir(addr, uint8_t(v | mask)); o.extra += 3; return;
     case 14: if (!set) set_CY(true); o.extra += 2; return;
     case 15: if (set) set_CY(false); o.extra += 2; return;
   }

@@ -261,16 +261,20 @@ TARN_HOT void pop_dir(cursor& o) {
 
 // Bits.
 struct Bit {
-  uint32_t byte;
+  uint8_t dir;  // direct address of the bit's byte
   uint8_t mask;
-  [[gnu::always_inline]] static Bit at(uint8_t n) { return Bit{sim_bit_table[n].byte, sim_bit_table[n].mask}; }
-  [[gnu::always_inline]] bool get() const { return read8(byte) & mask; }
+  [[gnu::always_inline]] static Bit at(uint8_t n) {
+    return Bit{uint8_t(sim_bit_table[n].byte), sim_bit_table[n].mask};
+  }
+  [[gnu::always_inline]] uint8_t read() const { return read_dir(dir); }
+  [[gnu::always_inline]] void write(uint8_t v) const { write_dir(dir, v); }
+  [[gnu::always_inline]] bool get() const { return read() & mask; }
   [[gnu::always_inline]] void set(bool v) const {
-    uint8_t b = read8(byte);
-    write8(byte, uint8_t(v ? b | mask : b & ~mask));
+    uint8_t b = read();
+    write(uint8_t(v ? b | mask : b & ~mask));
   }
   // One read and one write, as for every read-modify-write instruction.
-  [[gnu::always_inline]] void flip() const { write8(byte, uint8_t(read8(byte) ^ mask)); }
+  [[gnu::always_inline]] void flip() const { write(uint8_t(read() ^ mask)); }
 };
 TARN_HOT void orl_c_bit(cursor& o) {
   if (Bit::at(fetch8(o)).get()) set_CY(true);
@@ -346,9 +350,9 @@ template <int Kind>  // 0 JBC, 1 JB, 2 JNB
 TARN_HOT void jbit(cursor& o) {
   Bit b = Bit::at(fetch8(o));
   int8_t rel = int8_t(fetch8(o));
-  uint8_t v = read8(b.byte);
+  uint8_t v = b.read();
   bool set = v & b.mask;
-  if (Kind == 0 && set) write8(b.byte, uint8_t(v & ~b.mask));
+  if (Kind == 0 && set) b.write(uint8_t(v & ~b.mask));
   cond_branch(o, Kind == 2 ? !set : set, rel);
 }
 TARN_HOT void jc(cursor& o) { cond_branch(o, CY(), int8_t(fetch8(o))); }

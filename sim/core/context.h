@@ -64,6 +64,11 @@ struct context {
   uint16_t z;         // Z when 0
   uint32_t p2_base;   // xdata page of MOVX @Ri
   uint8_t sfr[128];   // S:0x80..S:0xFF without special handlers
+  // Direct SFR access: the attribute bytes of S:0x00-0xFF, and for each
+  // SFR the byte that holds it when reading and writing it has no other
+  // effect (a store byte or a register-file byte), else null.
+  const uint8_t* sfr_attr;
+  uint8_t* sfr_byte[128];
 
   // Working copies for one run. A stop sets `bound` to 0: the run loop
   // ends when the state counter reaches the bound, one compare for both.
@@ -181,7 +186,7 @@ TARN_HOT void jump(cursor& c, uint32_t target) {
 // 80C251 timing.
 TARN_HOT void branch(cursor& c, int8_t rel) {
   uint32_t t = c.off + uint32_t(int32_t(rel));
-  if (t < uint32_t(SIM_PAGE_SIZE) && c.off < uint32_t(SIM_PAGE_SIZE))
+  if (t < uint32_t(SIM_PAGE_SIZE) && c.off < uint32_t(SIM_PAGE_SIZE)) [[likely]]
     c.off = t;
   else
     jump(c, linear_pc(c) + uint32_t(int32_t(rel)));
@@ -234,10 +239,26 @@ TARN_HOT void write32(uint32_t addr, uint32_t v) {
   write16(addr + 2, uint16_t(v));
 }
 
-// An 8-bit direct address: on-chip data below 0x80, SFRs from 0x80.
+// An 8-bit direct address: on-chip data below 0x80, SFRs from 0x80, which
+// are read and written in their bytes unless they carry marks or their
+// handlers do more.
 TARN_HOT uint32_t dir_addr(uint8_t d) { return d < 0x80 ? d : 0x400000u + d; }
-TARN_HOT uint8_t read_dir(uint8_t d) { return read8(dir_addr(d)); }
-TARN_HOT void write_dir(uint8_t d, uint8_t v) { write8(dir_addr(d), v); }
+TARN_HOT uint8_t read_dir(uint8_t d) {
+  if (d < 0x80) return read8(d);
+  uint8_t a = ctx.sfr_attr[d];
+  uint8_t* b = ctx.sfr_byte[d & 0x7F];
+  if (b && (a & (SIM_IO | SIM_MARKS)) == SIM_IO) return *b;
+  return read_special(0x400000u + d, a);
+}
+TARN_HOT void write_dir(uint8_t d, uint8_t v) {
+  if (d < 0x80) return write8(d, v);
+  uint8_t a = ctx.sfr_attr[d];
+  uint8_t* b = ctx.sfr_byte[d & 0x7F];
+  if (b && (a & (SIM_IO | SIM_MARKS)) == SIM_IO)
+    *b = v;
+  else
+    write_special(0x400000u + d, a, v);
+}
 
 // Stack in region 00 through the 16-bit SP.
 TARN_HOT void push8(uint8_t v) {

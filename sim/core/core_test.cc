@@ -211,6 +211,46 @@ TEST(CoreAccess, EachInstructionReadsAndWritesItsByteOnce) {
   }
 }
 
+// Hooks that count the marked accesses and then perform them.
+int g_read_hits = 0, g_write_hits = 0;
+uint8_t count_read(uint32_t addr, unsigned marks) {
+  ++g_read_hits;
+  return simtest::read_through(addr, marks);
+}
+void count_write(uint32_t addr, unsigned marks, uint8_t v) {
+  ++g_write_hits;
+  simtest::write_through(addr, marks, v);
+}
+
+TEST(CoreAccess, MarkedSfrBytesReachTheHooks) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+    int reads, writes;
+  };
+  // ACC is a register-file byte, 0xBD a plain store byte.
+  const Case cases[] = {
+      {"mov acc,#", {0x75, 0xE0, 0x05}, 0, 1}, {"mov a,0xbd", {0xE5, 0xBD}, 1, 0},
+      {"setb acc.0", {0xD2, 0xE0}, 1, 1},      {"mov 0xbd,a", {0xF5, 0xBD}, 0, 1},
+      {"jb acc.1", {0x20, 0xE1, 0x00}, 1, 0}, {"extended setb", {0xA5, 0xA9, 0xD0, 0xBD}, 1, 1},
+  };
+  Machine m;
+  m.s->read_hit = count_read;
+  m.s->write_hit = count_write;
+  for (const Case& c : cases) {
+    m.load(c.code);
+    m.set_sfr(0xBD, 0x42);
+    sim_set_marks(m.s, 0x4000E0, 0x4000E0, 0xFF, SIM_MARK_READ | SIM_MARK_WRITE);
+    sim_set_marks(m.s, 0x4000BD, 0x4000BD, 0xFF, SIM_MARK_READ | SIM_MARK_WRITE);
+    g_read_hits = g_write_hits = 0;
+    m.step();
+    EXPECT_EQ(m.s->stop, SIM_RUNNING) << c.name;
+    EXPECT_EQ(g_read_hits, c.reads) << c.name;
+    EXPECT_EQ(g_write_hits, c.writes) << c.name;
+  }
+  EXPECT_EQ(m.sfr(0xBD), 0x43);  // the last case set bit 0 through the hook
+}
+
 TEST(CoreSfr, BanksPswAndStore) {
   Machine m;
   sim_core_set_reg(0, 0x11);

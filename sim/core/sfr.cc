@@ -128,12 +128,25 @@ io_kind kind_of(sim_io_read r, sim_io_write w) {
 constexpr std::array<special_reg, 96> special_regs = make_special_regs();
 
 void io_refresh(sim_state* s) {
+  ctx.sfr_attr = s->bus[0x400000 >> 11].attr;
   if (io.state == s && io.changes == s->io_changes) return;
   for (uint32_t i = 0; i < io.slot.size(); ++i) {
     uint32_t addr = i < 0x100 ? i : 0x400000 + (i & 0xFF);
     io.slot[i] = io_slot{kSlow, nullptr, nullptr};
     for (const sim_io_entry& e : s->io[addr & 0xFF])
       if (e.addr == addr) io.slot[i] = io_slot{kind_of(e.read, e.write), e.read, e.write};
+  }
+  for (uint32_t d = 0x80; d < 0x100; ++d) {
+    uint8_t*& b = ctx.sfr_byte[d & 0x7F];
+    switch (io.slot[0x100 + d].kind) {
+      case kStore: b = &ctx.sfr[d & 0x7F]; break;
+      case kAcc: b = &ACC(); break;
+      case kB: b = &B(); break;
+      case kSp: b = &R(63); break;
+      case kDpl: b = &R(59); break;
+      case kDph: b = &R(58); break;
+      default: b = nullptr;
+    }
   }
   io.state = s;
   io.changes = s->io_changes;
