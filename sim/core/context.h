@@ -186,7 +186,7 @@ TARN_HOT void jump(cursor& c, uint32_t target) {
 // 80C251 timing.
 TARN_HOT void branch(cursor& c, int8_t rel) {
   uint32_t t = c.off + uint32_t(int32_t(rel));
-  if (t < uint32_t(SIM_PAGE_SIZE) && c.off < uint32_t(SIM_PAGE_SIZE)) [[likely]]
+  if ((t | c.off) < uint32_t(SIM_PAGE_SIZE)) [[likely]]  // both within the page
     c.off = t;
   else
     jump(c, linear_pc(c) + uint32_t(int32_t(rel)));
