@@ -69,6 +69,7 @@ struct context {
   // effect (a store byte or a register-file byte), else null.
   const uint8_t* sfr_attr;
   uint8_t* sfr_byte[128];
+  bool banks_direct;  // data 0x00-0x1F are the core's register banks
 
   // Working copies for one run. A stop sets `bound` to 0: the run loop
   // ends when the state counter reaches the bound, one compare for both.
@@ -206,20 +207,32 @@ void write_special(uint32_t addr, uint8_t attr, uint8_t v);
 void io_refresh(sim_state* s);
 
 // Data access: plain bytes directly, all others out of line.
+// A register-bank byte (data 0x00-0x1F) without marks, while the banks
+// have no other handlers: the register file for the current bank, else the
+// bank store.
+TARN_HOT uint8_t* bank_byte(uint32_t addr, uint8_t attr) {
+  if (addr >= 0x20 || (attr & (SIM_IO | SIM_MARKS)) != SIM_IO || !ctx.banks_direct) return nullptr;
+  return (addr & 0x18) == ctx.bank ? &ctx.rf[(addr & 7) ^ 3] : &ctx.banks[addr ^ 3];
+}
 TARN_HOT uint8_t read8(uint32_t addr) {
   const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
   uint32_t off = addr & 0x7FF;
   uint8_t a = p.attr[off];
-  return a ? read_special(addr & SIM_ADDR_MASK, a) : p.data[off];
+  if (!a) [[likely]]
+    return p.data[off];
+  if (uint8_t* b = bank_byte(addr, a)) return *b;
+  return read_special(addr & SIM_ADDR_MASK, a);
 }
 TARN_HOT void write8(uint32_t addr, uint8_t v) {
   const sim_page& p = ctx.pages[(addr >> 11) & (SIM_PAGES - 1)];
   uint32_t off = addr & 0x7FF;
   uint8_t a = p.attr[off];
-  if (a)
-    write_special(addr & SIM_ADDR_MASK, a, v);
-  else
+  if (!a) [[likely]]
     p.data[off] = v;
+  else if (uint8_t* b = bank_byte(addr, a))
+    *b = v;
+  else
+    write_special(addr & SIM_ADDR_MASK, a, v);
 }
 // Words and dwords: most significant byte at the lowest address.
 TARN_HOT uint16_t read16(uint32_t addr) {

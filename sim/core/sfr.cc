@@ -136,6 +136,8 @@ void io_refresh(sim_state* s) {
     for (const sim_io_entry& e : s->io[addr & 0xFF])
       if (e.addr == addr) io.slot[i] = io_slot{kind_of(e.read, e.write), e.read, e.write};
   }
+  ctx.banks_direct = true;
+  for (uint32_t a = 0; a < 0x20; ++a) ctx.banks_direct &= io.slot[a].kind == kBank;
   for (uint32_t d = 0x80; d < 0x100; ++d) {
     uint8_t*& b = ctx.sfr_byte[d & 0x7F];
     switch (io.slot[0x100 + d].kind) {
