@@ -222,17 +222,20 @@ void count_write(uint32_t addr, unsigned marks, uint8_t v) {
   simtest::write_through(addr, marks, v);
 }
 
-TEST(CoreAccess, MarkedSfrBytesReachTheHooks) {
+TEST(CoreAccess, MarkedSfrAndBankBytesReachTheHooks) {
   struct Case {
     const char* name;
     std::vector<uint8_t> code;
     int reads, writes;
   };
-  // ACC is a register-file byte, 0xBD a plain store byte.
+  // ACC is a register-file byte, 0xBD a plain store byte, data 0x00 R0 of
+  // the current bank and 0x08 R0 of bank 1 (SP is 7: PUSH writes there).
   const Case cases[] = {
       {"mov acc,#", {0x75, 0xE0, 0x05}, 0, 1}, {"mov a,0xbd", {0xE5, 0xBD}, 1, 0},
       {"setb acc.0", {0xD2, 0xE0}, 1, 1},      {"mov 0xbd,a", {0xF5, 0xBD}, 0, 1},
-      {"jb acc.1", {0x20, 0xE1, 0x00}, 1, 0}, {"extended setb", {0xA5, 0xA9, 0xD0, 0xBD}, 1, 1},
+      {"jb acc.1", {0x20, 0xE1, 0x00}, 1, 0}, {"mov 0x00,#", {0x75, 0x00, 0x01}, 0, 1},
+      {"mov a,0x08", {0xE5, 0x08}, 1, 0},     {"push 0x00", {0xC0, 0x00}, 1, 1},
+      {"inc r0", {0x08}, 0, 0},                {"extended setb", {0xA5, 0xA9, 0xD0, 0xBD}, 1, 1},
   };
   Machine m;
   m.s->read_hit = count_read;
@@ -242,6 +245,8 @@ TEST(CoreAccess, MarkedSfrBytesReachTheHooks) {
     m.set_sfr(0xBD, 0x42);
     sim_set_marks(m.s, 0x4000E0, 0x4000E0, 0xFF, SIM_MARK_READ | SIM_MARK_WRITE);
     sim_set_marks(m.s, 0x4000BD, 0x4000BD, 0xFF, SIM_MARK_READ | SIM_MARK_WRITE);
+    sim_set_marks(m.s, 0x000000, 0x000000, 0xFF, SIM_MARK_READ | SIM_MARK_WRITE);
+    sim_set_marks(m.s, 0x000008, 0x000008, 0xFF, SIM_MARK_READ | SIM_MARK_WRITE);
     g_read_hits = g_write_hits = 0;
     m.step();
     EXPECT_EQ(m.s->stop, SIM_RUNNING) << c.name;
