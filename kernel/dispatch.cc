@@ -17,6 +17,7 @@
 #include "program/assert.h"
 #include "program/commands.h"
 #include "program/process.h"
+#include "program/source.h"
 #include "sim/commands.h"
 #include "sim/ee.h"
 #include "ui/ui.h"
@@ -30,6 +31,13 @@ int vPauseSeconds = 0;
 namespace {
 
 bool quit_requested = false;
+
+bool IsDecimal(const char* text) {
+  if (!*text || (text[0] == '0' && text[1])) return false;
+  for (const char* c = text; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}
 
 bool AtCommandEnd(int token) { return token == TK_EOL || token == TK_SEMI || token == TK_RBRACE; }
 
@@ -421,7 +429,7 @@ int RepeatStateOf(const char* word) {
     const char* word;
     int state;
   } kStates[] = {{"s", kRepeatStep}, {"si", kRepeatStepInstr}, {"S", kRepeatStepOver},
-                 {"Si", kRepeatStepInstrOver}, {"l", kRepeatList}, {"/", kRepeatSearch},
+                 {"Si", kRepeatStepInstrOver}, {"p", kRepeatList}, {"P", kRepeatList}, {"/", kRepeatSearch},
                  {"?", kRepeatSearch}};
   for (const auto& s : kStates)
     if (std::strcmp(s.word, word) == 0) return s.state;
@@ -476,7 +484,14 @@ int DoCommand() {
   arg.text = TokenStart();
   int found = LookupCommand();
   if (found == 0) {
+    // A decimal line number alone moves the listing position.
+    bool line = ProgramLoaded() && t.token == TK_NUMBER && IsDecimal(t.text) && AtCommandEnd(PeekToken());
     EvalExpression(arg.value);
+    if (line && AtCommandEnd(CurToken().token)) {
+      SetListingLine(SeToLong(arg.value));
+      vRepeatState = kRepeatNone;
+      return 0;
+    }
     if (AtCommandEnd(CurToken().token)) {
       ShowDisplay(arg.value, vCurFormat, true);
       vRepeatState = kRepeatDisplay;

@@ -33,10 +33,10 @@ class Executor : public testing::Test {
 };
 
 TEST_F(Executor, EmptyAndNullLinesRepeatTheLastCommand) {
-  // The repeated listing needs a program; its refusal also ends the
-  // remaining repeats of the null line.
+  // The repeated listing needs a current source; its refusal also ends
+  // the remaining repeats of the null line.
   vRepeatState = kRepeatList;
-  const std::string refusal = "Command 'l' not allowed while no symbols loaded\n";
+  const std::string refusal = "Address outside range of known addresses\n";
   EXPECT_EQ(Run(""), refusal);
   EXPECT_EQ(Run(nullptr), refusal);
   vRepeatState = kRepeatNone;

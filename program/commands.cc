@@ -13,10 +13,6 @@
 #include "program/symtab.h"
 #include "sim/target_addr.h"
 
-void SourceCommand(const char* word, const CmdArg&) { NoSymbolsLoaded(word); }
-void RepeatSearch() { NoSymbolsLoaded("/"); }
-void ListCommand(const CmdArg&) { NoSymbolsLoaded("l"); }
-void ListNextLine() { NoSymbolsLoaded("l"); }
 // a TEXT defines an assertion, a alone lists them; n a a|d|s activates,
 // deletes or suspends assertion n.
 void AssertCommand(const CmdArg& arg) {
@@ -41,8 +37,17 @@ void BiasCommand(const CmdArg&) { SetAddrBias(CommandArgument().c_str()); }
 
 static std::vector<std::string> source_dirs;
 
+// At most 64 directories; the next is reported and start-up goes on.
 void AddSourceDir(const char* dir) {
-  if (dir && *dir) source_dirs.emplace_back(dir);
+  if (!dir || !*dir) return;
+  if (source_dirs.size() >= 64) {
+    try {
+      ReportError("No more room for directories (> %d)", 64);
+    } catch (const UserError&) {
+    }
+    return;
+  }
+  source_dirs.emplace_back(dir);
 }
 
 // The list's separators: blanks, ';' and ','.
@@ -52,7 +57,7 @@ void AddSourceDirectoryList(const char* dirs) {
   while (start < list.size()) {
     size_t end = list.find_first_of(" ;,", start);
     if (end == std::string::npos) end = list.size();
-    if (end > start) source_dirs.push_back(list.substr(start, end - start));
+    if (end > start) AddSourceDir(list.substr(start, end - start).c_str());
     start = end + 1;
   }
 }

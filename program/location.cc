@@ -4,7 +4,9 @@
 
 #include "kernel/output.h"
 #include "program/process.h"
+#include "program/source.h"
 #include "program/symtab.h"
+#include "sim/disasm.h"
 #include "sim/ee.h"
 #include "sim/target_addr.h"
 
@@ -13,10 +15,13 @@ void SetCurLoc(uint32_t addr) {
   p->cur_addr = addr;
   if (!ProgramLoaded()) return;
   LineAt at = LineFAddr(addr);
-  p->cur_proc = at.ipd;
   long ifd = at.ipd >= 0 ? p->procs[size_t(at.ipd)].ifd : IfdFAddr(addr);
-  if (ifd > 0) p->cur_file = ifd;
-  p->line = int16_t(at.line);
+  if (ifd > 0) {
+    SelectSourceFile(ifd);
+    p->cur_file = ifd;
+  }
+  p->cur_proc = at.ipd;
+  p->line = int32_t(at.line);
 }
 
 std::string LocText(uint32_t addr, int flags) {
@@ -47,7 +52,15 @@ std::string LocText(uint32_t addr, int flags) {
 
 void PrintLoc(uint32_t addr, int flags) {
   if (!(flags & kLocKeep)) SetCurLoc(addr);
-  CmdPrintf("%s\n", LocText(addr, flags).c_str());
+  // The instruction line shows the address: no head that only repeats it.
+  std::string head = LocText(addr, flags);
+  if (!(flags & kLocInstr) || head != SzFAddr(addr)) CmdPrintf("%s\n", head.c_str());
+  if ((flags & kLocSource) && ProgramLoaded()) {
+    LineAt at = LineFAddr(addr);
+    long ifd = at.ipd >= 0 ? CurProcess()->procs[size_t(at.ipd)].ifd : -1;
+    if (at.line >= 0 && ifd > 0) CmdPrintf("%s\n", SourceLineText(ifd, at.line).c_str());
+  }
+  if (flags & kLocInstr) CmdPrintf("%s  %s\n", SzFAddr(addr), DisasmText(addr).c_str());
 }
 
 void ShowCurLoc(int flags) {

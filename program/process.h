@@ -27,8 +27,8 @@ struct Process {
   uint32_t stack = 0;        // the target's stack pointer at the last stop
   uint32_t frame = 0;        // its frame value, and the copy a frame walk starts from
   uint32_t saved_frame = 0;
-  int16_t line = -1;       // current line
-  int16_t line_near = -1;  // the line before it
+  int32_t line = -1;       // current line
+  int32_t line_near = -1;  // the line before it
   uint16_t line_mark = 0;
   TargetDesc target;
   uint16_t link = 0;   // 1 after a load: the target link is up

@@ -32,7 +32,11 @@ void InitSpecials() {
     v->is_text = true;
     v->read_only = true;
   }
-  Add("$LINE")->read_only = true;
+  // A long: sources run past 32767 lines.
+  SpecialVar* line = Add("$LINE");
+  line->read_only = true;
+  line->value = SeFLong(btLong, 0);
+  line->value.name = InternName("$LINE");
   Add("$result")->read_only = true;
   for (const char* name : {"$mixedasm", "$autosrc", "$symbols"}) Add(name);
 }
@@ -51,6 +55,8 @@ SpecialVar* DefineTextSpecial(const char* name, const std::string& text) {
   v->text = text;
   return v;
 }
+
+SpecialVar* SpecialAt(size_t i) { return i < vSpecials.size() ? vSpecials[i].get() : nullptr; }
 
 int UserSpecialCount() { return vUserSpecials; }
 

@@ -29,5 +29,7 @@ SpecialVar* DefineTextSpecial(const char* name, const std::string& text);
 // A new user special variable; "Too many special variables (> %d)" past
 // init_special_max.
 SpecialVar* NewUserSpecial(const char* name);
+// The variables in the order they were made (null past the last).
+SpecialVar* SpecialAt(size_t i);
 // Number of user special variables.
 int UserSpecialCount();
