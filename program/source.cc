@@ -347,12 +347,18 @@ long IpdFName(const char* name) {
   return -1;
 }
 
+// A file also answers by its last component: a found source's name
+// replaces the recorded one.
 long IfdFName(const char* name) {
   const Process& p = P();
-  if (p.cur_file > 0 && size_t(p.cur_file) < p.files.size() && FSzEqual(NameFIfd(p.cur_file), name))
-    return p.cur_file;
+  auto is = [&](long i) {
+    const char* full = NameFIfd(i);
+    const char* last = std::strrchr(full, '/');
+    return FSzEqual(full, name) || (last && FSzEqual(last + 1, name));
+  };
+  if (p.cur_file > 0 && size_t(p.cur_file) < p.files.size() && is(p.cur_file)) return p.cur_file;
   for (size_t i = 1; i < p.files.size(); ++i)
-    if (FSzEqual(NameFIfd(long(i)), name)) return long(i);
+    if (is(long(i))) return long(i);
   return -1;
 }
 
