@@ -17,8 +17,11 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "tests/sim_env/s51_peer.h"
 
 namespace {
+
+using namespace s51peer;
 
 const std::string kSrc = TARN_SOURCE_DIR;
 const std::string kBin = TARN_BINARY_DIR;
@@ -36,25 +39,6 @@ const Scenario kScenarios[] = {
     {"read", "break iram r 0x30", "data:0x30 bd r", 1},
 };
 
-// One stop: pc R0-R7 ACC B PSW SP DPTR.
-using Stop = std::vector<unsigned long>;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string TempDir() {
-  std::string dir = platform::make_temp_file("breakpeer");
-  std::remove(dir.c_str());
-  platform::run_shell("mkdir '" + dir + "'");
-  return dir;
-}
-
-unsigned long Hex(const std::string& s) { return std::stoul(s, nullptr, 16); }
-
 std::vector<Stop> RunS51(const Scenario& sc, const std::string& dir) {
   std::ofstream cmd(dir + "/s51.cmd");
   // Our simulator starts with its data memory cleared.
@@ -65,36 +49,7 @@ std::vector<Stop> RunS51(const Scenario& sc, const std::string& dir) {
   platform::run_shell("cd '" + dir + "' && sdas8051 -plosgff fib.rel '" + kSrc +
                       "/examples/fib.asm' && sdld -i fib.ihx fib.rel >/dev/null && timeout 30 s51 -t 8052 -q "
                       "fib.ihx <s51.cmd >s51.out 2>&1");
-  std::string text = ReadFile(dir + "/s51.out");
-  std::vector<Stop> stops;
-  std::regex stop(R"(Stop at 0x([0-9a-f]+):)"), regs(R"(^\s+((?:[0-9a-f]{2} ){7}[0-9a-f]{2})\s*$)"),
-      acc(R"(ACC= 0x([0-9a-f]+).*B= 0x([0-9a-f]+))"), psw(R"(PSW= 0x([0-9a-f]+))"), sp(R"(^SP 0x([0-9a-f]+))"),
-      dptr(R"(DPTR= 0x([0-9a-f]+))");
-  std::istringstream in(text);
-  std::string l;
-  Stop s;
-  while (std::getline(in, l)) {
-    std::smatch m;
-    if (std::regex_search(l, m, stop)) {
-      s = {Hex(m[1].str())};
-    } else if (s.size() == 1 && std::regex_match(l, m, regs)) {
-      std::istringstream bytes(m[1].str());
-      std::string b;
-      while (bytes >> b) s.push_back(Hex(b));
-    } else if (s.size() == 9 && std::regex_search(l, m, acc)) {
-      s.push_back(Hex(m[1].str()));
-      s.push_back(Hex(m[2].str()));
-    } else if (s.size() == 11 && std::regex_search(l, m, psw)) {
-      s.push_back(Hex(m[1].str()));
-    } else if (s.size() == 12 && std::regex_search(l, m, sp)) {
-      s.push_back(Hex(m[1].str()));
-    } else if (s.size() == 13 && std::regex_search(l, m, dptr)) {
-      s.push_back(Hex(m[1].str()));
-      stops.push_back(s);
-      s.clear();
-    }
-  }
-  return stops;
+  return S51Stops(ReadFile(dir + "/s51.out"));
 }
 
 std::vector<Stop> RunOurs(const Scenario& sc, const std::string& dir) {
@@ -133,50 +88,10 @@ std::vector<Stop> RunOurs(const Scenario& sc, const std::string& dir) {
   return stops;
 }
 
-std::string Line(const std::string& name, const Stop& s) {
-  std::string l = name;
-  char b[16];
-  for (unsigned long v : s) {
-    std::snprintf(b, sizeof b, " %lx", v);
-    l += b;
-  }
-  return l;
-}
-
-// The recording: one line per stop, "NAME pc r0 ... r7 acc b psw sp dptr".
-std::vector<std::string> Recorded() {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadFile(kRecord));
-  std::string l;
-  while (std::getline(in, l))
-    if (!l.empty() && l[0] != '#') lines.push_back(l);
-  return lines;
-}
-
 TEST(BreakPeer, StopsWhereS51Stops) {
-  std::string dir = TempDir();
-  ASSERT_FALSE(dir.empty());
-  bool live = !platform::find_on_path("s51").empty() && !platform::find_on_path("sdas8051").empty();
-  bool record = live && std::getenv("TARN_S51_RECORD");
-  std::vector<std::string> theirs, ours;
-  for (const Scenario& sc : kScenarios) {
-    for (const Stop& s : RunOurs(sc, dir)) ours.push_back(Line(sc.name, s));
-    if (live) {
-      for (const Stop& s : RunS51(sc, dir)) theirs.push_back(Line(sc.name, s));
-    }
-  }
-  platform::run_shell("rm -rf '" + dir + "'");
-  if (record) {
-    std::ofstream out(kRecord);
-    out << "# s51 -t 8052 on examples/fib.hex: NAME pc r0-r7 acc b psw sp dptr (hex) at each stop\n";
-    for (const std::string& l : theirs) out << l << "\n";
-  }
-  std::vector<std::string> recorded = Recorded();
-  ASSERT_EQ(recorded.size(), 4u);
-  if (live) {
-    EXPECT_EQ(theirs, recorded) << "s51 no longer gives the recorded stops";
-  }
-  EXPECT_EQ(ours, recorded);
+  CompareWithRecording(
+      "breakpeer", kRecord, "s51 -t 8052 on examples/fib.hex: NAME pc r0-r7 acc b psw sp dptr (hex) at each stop",
+      std::vector<Scenario>(std::begin(kScenarios), std::end(kScenarios)), RunOurs, RunS51, 4u);
 }
 
 }  // namespace
