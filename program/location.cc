@@ -17,7 +17,7 @@ void SetCurLoc(uint32_t addr) {
   LineAt at = LineFAddr(addr);
   long ifd = at.ipd >= 0 ? p->procs[size_t(at.ipd)].ifd : IfdFAddr(addr);
   if (ifd > 0) {
-    SelectSourceFile(ifd);
+    SelectSourceFile(ifd, false);
     p->cur_file = ifd;
   }
   p->cur_proc = at.ipd;

@@ -188,6 +188,7 @@ void SelectCommand() {
     LineRangeFIpd(ipd, &first, &end);
     uint32_t addr = p.procs[size_t(ipd)].start;
     if (end > first) addr += p.lines[size_t(first)].offset;
+    SelectSourceFile(p.procs[size_t(ipd)].ifd);
     ShowHere(addr, false);
     return;
   }
@@ -200,6 +201,7 @@ void SelectCommand() {
       at = i;
       break;
     }
+  SelectSourceFile(ifd);
   if (at >= 0) {
     const ProcDesc& d = p.procs[size_t(at)];
     ShowHere(d.start + (d.iline > 0 ? p.lines[size_t(d.iline)].offset : 0), false);
@@ -283,7 +285,7 @@ std::string FindSourceFile(const std::string& recorded, std::string* message) {
   return "";
 }
 
-bool SelectSourceFile(long ifd) {
+bool SelectSourceFile(long ifd, bool retry) {
   Process& p = P();
   if (ifd < 0 || size_t(ifd) >= p.files.size()) FatalError("Ifd out of range: %d", int(ifd));
   FileDesc& f = p.files[size_t(ifd)];
@@ -307,6 +309,7 @@ bool SelectSourceFile(long ifd) {
     }
     DropSource(f);
   }
+  if (!retry && (f.flags & kSrcReported)) return false;
   std::string message;
   std::string found = FindSourceFile(f.name, &message);
   if (found.empty() && f.name.size() > 2 && f.name.compare(f.name.size() - 2, 2, "ol") == 0)
@@ -395,7 +398,7 @@ void PrintLine(long first, long count, bool number, bool address) {
 }
 
 std::string SourceLineText(long ifd, long n) {
-  if (!SelectSourceFile(ifd)) return "No Source File";
+  if (!SelectSourceFile(ifd, false)) return "No Source File";
   FileDesc& f = P().files[size_t(ifd)];
   if (n < 1 || size_t(n) > f.line_index.size()) return "No Source File";
   char number[32];

@@ -19,9 +19,10 @@ std::string FindSourceFile(const std::string& name, std::string* message);
 // Makes the file current with its first procedure and opens its source
 // (a file with line records only); the first time it also checks the
 // source's age against the absolute file and indexes its lines. A source
-// that is not found is reported once per file. True when the source is
-// open.
-bool SelectSourceFile(long ifd);
+// that is not found is reported once per file, and looked for again only
+// when retry is set (the commands that show source; not every stop).
+// True when the source is open.
+bool SelectSourceFile(long ifd, bool retry = true);
 
 // The procedure or file of that name, the current one first; -1 when none.
 long IpdFName(const char* name);
