@@ -8,6 +8,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/error.h"
+#include "kernel/lexer.h"
 #include "kernel/output.h"
 #include "kernel/startup.h"
 #include "program/assert.h"
@@ -195,8 +196,14 @@ bool ResumeProcess(int mode, uint32_t addr, long count) {
     if (!(p.flags & kProcStepping) && Stopped()) return false;
   }
   const EeStopHooks& h = Hooks();
+  // At the program's end a breakpoint there is reported without a run.
   if (p.pc == p.end_of_data && h.code_break_at && h.code_break_at(p.pc) && h.process_hit) {
-    h.set_current_hit(h.process_hit(p.pc));
+    const EeBreakHit* hit = h.process_hit(p.pc);
+    h.set_current_hit(hit);
+    if (!hit) return false;
+    if (hit->commands) SetLexCursor(hit->commands);
+    h.set_location(p.pc);
+    if (!hit->commands || hit->commands[0] != 'Q') h.show_location(30);
     return false;
   }
   ee_run(mode, 0, addr, count);
