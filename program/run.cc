@@ -186,14 +186,20 @@ bool StepLine(int type, bool& first) {
 
 bool ResumeProcess(int mode, uint32_t addr, long count) {
   Process& p = P();
-  if (mode == kRunStep || mode == kRunStepLift)
-    p.flags |= kProcStepping;
-  else
-    p.flags &= uint16_t(~kProcStepping);
+  bool stepping = mode == kRunStep || mode == kRunStepLift;
+  auto set_stepping = [&] {
+    if (stepping)
+      p.flags |= kProcStepping;
+    else
+      p.flags &= uint16_t(~kProcStepping);
+  };
+  set_stepping();
   AssertTable& a = p.assertions;
   if (a.mode && a.group == kAssertActive && !a.list.empty()) {
-    if (RunAssertions(mode)) return false;
-    if (!(p.flags & kProcStepping) && Stopped()) return false;
+    int hit = RunAssertions(mode);
+    set_stepping();  // the assertion run's own steps changed it
+    if (hit) return false;
+    if (!stepping && Stopped()) return false;
   }
   const EeStopHooks& h = Hooks();
   // At the program's end a breakpoint there is reported without a run.
