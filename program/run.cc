@@ -144,9 +144,10 @@ bool StepLine(int type, bool& first) {
       if (CountStraight(pc, low - 1, high + 1, &count, &end)) {
         Request(first, kRunTo, end, count);
       } else if (branch && LineExits(line_start, low, high, stops)) {
-        // A loop inside the line runs in one request, to where it leaves.
+        // A loop inside the line runs in one request, to where it leaves
+        // (a run to the last stop: under assertions it is checked once).
         for (uint32_t a : stops) SetCodeBreak(a, 0, "", kBreakAddr, true);
-        Request(first, kRunStart, 0xFFFFFFFF, 0);
+        Request(first, kRunTo, stops.back(), 0);
       } else {
         called = CallRetAddr(pc, &ret) == 1;
         height = P().stack;
