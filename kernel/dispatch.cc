@@ -146,7 +146,7 @@ constexpr CmdHandler CmdAddrFormat = HandArg<AddrFormatCommand>;
 
 int CmdPlayback(const char* word, const CmdArg&) {
   std::string file = FileArgument();
-  StartPlayback(file.c_str(), std::strcmp(word, "<") == 0);
+  start_window_playback(0, file.c_str(), std::strcmp(word, "<") == 0);
   return 0;
 }
 

@@ -19,9 +19,15 @@ namespace {
 int busy = 0;
 }  // namespace
 
-void SetBusy() { busy = 1; }
-void ClearBusy() { busy = 0; }
-int GetBusy() { return busy; }
+// The flag nests: work run under a busy flag (the start-up automation) may
+// set and clear it again without ending the outer hold.
+void SetBusy() {
+  if (busy++ == 0) ui_show_busy(true);
+}
+void ClearBusy() {
+  if (busy > 0 && --busy == 0) ui_show_busy(false);
+}
+int GetBusy() { return busy > 0; }
 
 void EchoLine(const char* line) {
   char echo[202];

@@ -21,7 +21,9 @@ bool LastLineInterrupted();
 // quit).
 int LastDispatchResult();
 
-// The busy flag: set by the user interface around every line it runs.
+// The busy flag: set by the user interface around every line it runs; the
+// calls nest (ClearBusy ends the innermost SetBusy). The user interface
+// shows the wait cursor while it is set.
 void SetBusy();
 void ClearBusy();
 int GetBusy();

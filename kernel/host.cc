@@ -151,7 +151,7 @@ int DeliverInterrupt() {
 int ShellCommand(const char* line) {
   std::fflush(stdout);
   if (vfWindowMode) SuspendWns();
-  int status = platform::run_shell(line ? line : "");
+  int status = ui_shell_command(line ? line : "");
   if (vfWindowMode) ResumeWns(1);
   return status;
 }

@@ -60,8 +60,9 @@ bool InterruptPending();
 // is busy; drops it otherwise. Result 0.
 int DeliverInterrupt();
 
-// Runs a command line through the command interpreter and waits for it;
-// an empty line starts the interpreter interactively. Result: its status.
+// Runs a command line through the command interpreter, through the user
+// interface: line mode waits for it (an empty line starts the interpreter
+// interactively) and gives its status; the GUI starts it and goes on.
 int ShellCommand(const char* line);
 
 // pvnstartup_etc_dir, or "" when undefined or empty.

@@ -45,7 +45,7 @@ void StartPlayback(const char* file, bool continuous) {
 
 bool PlaybackActive() { return !stack.empty(); }
 
-bool NextPlaybackLine(char* buffer, int size) {
+bool TakePlaybackLine(char* buffer, int size, bool* continuous) {
   while (!stack.empty()) {
     PlaybackFile& top = stack.back();
     if (std::ftell(top.stream) >= top.end || !ReadCommandLine(nullptr, buffer, size, top.stream)) {
@@ -53,22 +53,29 @@ bool NextPlaybackLine(char* buffer, int size) {
       stack.pop_back();
       continue;
     }
-    if (top.continuous) return true;
-    // Single step: the line waits for Enter.
-    MsgPrintf("%s ", buffer);
-    std::fflush(stdout);
-    std::vector<char> typed(static_cast<size_t>(size));
-    if (!ReadCommandLine(nullptr, typed.data(), size, stdin)) {
-      EndPlayback();
-      return false;
-    }
-    if (typed[0] != '\0') {
-      EndPlayback();
-      std::memcpy(buffer, typed.data(), static_cast<size_t>(size));
-    }
+    if (continuous) *continuous = top.continuous;
     return true;
   }
   return false;
+}
+
+bool NextPlaybackLine(char* buffer, int size) {
+  bool continuous = true;
+  if (!TakePlaybackLine(buffer, size, &continuous)) return false;
+  if (continuous) return true;
+  // Single step: the line waits for Enter.
+  MsgPrintf("%s ", buffer);
+  std::fflush(stdout);
+  std::vector<char> typed(static_cast<size_t>(size));
+  if (!ReadCommandLine(nullptr, typed.data(), size, stdin)) {
+    EndPlayback();
+    return false;
+  }
+  if (typed[0] != '\0') {
+    EndPlayback();
+    std::memcpy(buffer, typed.data(), static_cast<size_t>(size));
+  }
+  return true;
 }
 
 void EndPlayback() {

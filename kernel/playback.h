@@ -14,6 +14,10 @@ bool PlaybackActive();
 // The next line of the innermost file (files at their end are closed);
 // false when no playback is left.
 bool NextPlaybackLine(char* buffer, int size);
+// The next line of the innermost file without waiting for Enter: the
+// command window plays single-step lines itself. `continuous` tells how
+// that file plays; false when no playback is left.
+bool TakePlaybackLine(char* buffer, int size, bool* continuous);
 // Ends every playback in progress (after an error or at exit).
 void EndPlayback();
 // Turns continuous playback into single-step playback (an interrupt);

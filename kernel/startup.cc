@@ -451,6 +451,9 @@ void LoadProgram(const char* name) {
 int PumpEvents() {
   if (pump.on && std::chrono::steady_clock::now() < pump.deadline) return 0;
   // The only pending event of line mode is the terminal's interrupt.
+  // The user interface's events first (Halt among them): the interrupt
+  // they ask for is handed on only after they are processed.
+  ui_pump_events();
   if (platform::take_interrupt()) RequestInterrupt();
   bool was_on = pump.on;
   pump.on = false;
@@ -496,6 +499,7 @@ int SaveOnExit(int save) {
         } catch (const UserError&) {
         }
       }
+      ui_store_window_geometry();
       WriteResFile();
     } else if (startup_options_save) {
       ClearRes();
@@ -535,6 +539,7 @@ void ExitDebugger(int code) {
   PlaySnd("snd_pvn_exit");
   EndPlayback();
   CloseCopyFiles();
+  ui_end(code);
   std::fflush(stdout);
   std::exit(code);
 }

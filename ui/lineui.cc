@@ -5,56 +5,69 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/playback.h"
+#include "platform/process.h"
 #include "ui/ui.h"
 
-int vfWindowMode = 0;
+namespace {
 
-void append_command_output(const char*) {}
-void add_command_history(int, const char*) {}
-
-bool download_dialog_open() { return false; }
-void close_download_dialog() {}
-void set_download_progress(const char*) {}
-
-void WriteWnText(int, const char* text, int) { std::fputs(text, stdout); }
-void ReadWnLine(int, const char*) {}
-// No window layout can be built until the GUI exists.
-int InitWindowMode() { return -1; }
-void FreeWindowMode() {}
-void SuspendWns() {}
-void ResumeWns(int) {}
-void RefreshBkgWns() {}
-void InvalidateWns(int) {}
-void ActivateWn(int) {}
-
-static void ToStderr(const char* text) {
+void ToStderr(const char* text) {
   std::fflush(stdout);
   std::fputs(text, stderr);
   size_t n = std::strlen(text);
   if (n == 0 || text[n - 1] != '\n') std::fputc('\n', stderr);
 }
 
-void ui_post_error(const char* text) { ToStderr(text); }
-void ui_post_note(const char* text) { ToStderr(text); }
+class LineFrontEnd : public FrontEnd {
+ public:
+  void append_command_output(const char*) override {}
+  void add_command_history(int, const char*) override {}
+  void start_window_playback(int, const char* file, bool continuous) override { StartPlayback(file, continuous); }
 
-void ui_post_fatal(const char* text) {
-  ToStderr(text);
-  std::exit(1);
-}
+  bool download_dialog_open() override { return false; }
+  void close_download_dialog() override {}
+  void set_download_progress(const char*) override {}
 
-bool ui_ask_yes_no(const char* question) {
-  std::fputs(question, stdout);
-  std::fflush(stdout);
-  char answer[256];
-  if (!std::fgets(answer, sizeof answer, stdin)) {
-    std::fputc('\n', stdout);
-    return false;
+  void WriteWnText(int, const char* text, int) override { std::fputs(text, stdout); }
+  void ReadWnLine(int, const char*) override {}
+  // No window layout is built in line mode.
+  int InitWindowMode() override { return -1; }
+  void FreeWindowMode() override {}
+
+  void post_error(const char* text) override { ToStderr(text); }
+  void post_note(const char* text) override { ToStderr(text); }
+  void post_fatal(const char* text) override {
+    ToStderr(text);
+    std::exit(1);
   }
-  // The rest of an overlong answer is not a command.
-  if (!std::strchr(answer, '\n')) {
-    int c;
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+
+  bool ask_yes_no(const char* question) override {
+    std::fputs(question, stdout);
+    std::fflush(stdout);
+    char answer[256];
+    if (!std::fgets(answer, sizeof answer, stdin)) {
+      std::fputc('\n', stdout);
+      return false;
     }
+    // The rest of an overlong answer is not a command.
+    if (!std::strchr(answer, '\n')) {
+      int c;
+      while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+      }
+    }
+    return answer[0] == 'y' || answer[0] == 'Y';
   }
-  return answer[0] == 'y' || answer[0] == 'Y';
+
+  void show_busy(bool) override {}
+  void pump_events() override {}
+  void store_window_geometry() override {}
+  void end(int) override {}
+  int shell_command(const char* line) override { return platform::run_shell(line ? line : ""); }
+};
+
+}  // namespace
+
+FrontEnd& line_front_end() {
+  static LineFrontEnd line;
+  return line;
 }

@@ -1,11 +1,13 @@
 // tarnwin: the debugger. With -nw it runs in line mode on standard input
-// and output; the graphical interface is not built yet.
+// and output; without it, the graphical interface.
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "kernel/error.h"
 #include "kernel/settings.h"
 #include "kernel/startup.h"
+#include "ui/app.h"
 #include "ui/linemode.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   ReportUnknownSwitches(count, args.data());
+  bool line_mode = false;
+  for (int i = 1; i < count; ++i)
+    if (std::strcmp(args[i], "-nw") == 0) line_mode = true;
+  if (!line_mode) return gui::gui_main(count, args.data());
   InitDebugger(count, args.data());
   PlaySnd("snd_pvn_start");
   RunStartupAutomation();

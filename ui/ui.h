@@ -1,8 +1,11 @@
 // What the debugger kernel needs of its user interface: the window-mode
-// flag, the command window's output and history, playback, text windows
-// and the kit's boxes. In line mode (-nw) the boxes go to the terminal:
-// errors and notes to standard error, questions read a line from standard
-// input; the command window does not exist and its output is dropped.
+// flag, the command window's output, history and playback, text windows,
+// the kit's boxes, the busy cursor, the event pump, window geometry, the
+// end of the application and the start of programs. The front end that
+// main chooses serves them: line mode (-nw, the default) or the GUI. In
+// line mode the boxes go to the terminal: errors and notes to standard
+// error, questions read a line from standard input; the command window
+// does not exist and its output is dropped.
 #pragma once
 
 #include <string>
@@ -14,6 +17,9 @@ extern int vfWindowMode;
 // (debugger) or 1 (emulator). Without a command window both are dropped.
 void append_command_output(const char* line);
 void add_command_history(int mode, const char* line);
+// The playback commands '<' (continuous) and '<<' in window mode: the
+// command window plays the file from the kernel's playback stack.
+void start_window_playback(int mode, const char* file, bool continuous);
 
 // The download progress dialog.
 bool download_dialog_open();
@@ -38,3 +44,46 @@ void ui_post_note(const char* text);
 // A yes/no question; true for yes. In line mode the question is printed
 // and a line is read: only one starting with 'y' or 'Y' is a yes.
 bool ui_ask_yes_no(const char* question);
+
+// The wait cursor while a command line runs (busy), the arrow after.
+void ui_show_busy(bool busy);
+// Processes the pending events of the user interface (the kernel's event
+// pump calls it before it hands a pending interrupt on).
+void ui_pump_events();
+// Stores the geometry of every open window in the settings (exit-time
+// saving, before the settings file is written).
+void ui_store_window_geometry();
+// Ends the user interface as the debugger ends (its windows go).
+void ui_end(int code);
+// The shell escape: runs the command line and gives its status. Line mode
+// waits for it; the GUI starts it and goes on.
+int ui_shell_command(const char* line);
+
+// The front end behind the calls above.
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  virtual void append_command_output(const char* line) = 0;
+  virtual void add_command_history(int mode, const char* line) = 0;
+  virtual void start_window_playback(int mode, const char* file, bool continuous) = 0;
+  virtual bool download_dialog_open() = 0;
+  virtual void close_download_dialog() = 0;
+  virtual void set_download_progress(const char* text) = 0;
+  virtual void WriteWnText(int wn, const char* text, int refresh) = 0;
+  virtual void ReadWnLine(int wn, const char* text) = 0;
+  virtual int InitWindowMode() = 0;
+  virtual void FreeWindowMode() = 0;
+  virtual void post_error(const char* text) = 0;
+  virtual void post_note(const char* text) = 0;
+  [[noreturn]] virtual void post_fatal(const char* text) = 0;
+  virtual bool ask_yes_no(const char* question) = 0;
+  virtual void show_busy(bool busy) = 0;
+  virtual void pump_events() = 0;
+  virtual void store_window_geometry() = 0;
+  virtual void end(int code) = 0;
+  virtual int shell_command(const char* line) = 0;
+};
+
+// Line mode's front end, and the one in use (line mode until set).
+FrontEnd& line_front_end();
+void set_front_end(FrontEnd& front_end);

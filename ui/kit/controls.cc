@@ -1,7 +1,9 @@
 // Controls: made from a window's definition as Qt widgets over its canvas;
 // each sends E_CONTROL to the window's handler for what the user does
 // (not for what the program sets).
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -428,6 +430,20 @@ void list_suspend(Window win, int id) {
 
 void list_resume(Window win, int id) {
   if (QWidget* w = control_widget(win, id)) w->setUpdatesEnabled(true);
+}
+
+void copy_selection() {
+  QWidget* w = QApplication::focusWidget();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->copy();
+  } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+    t->copy();
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    QStringList lines;
+    for (int i = 0; i < l->count(); ++i)
+      if (l->item(i)->isSelected()) lines << l->item(i)->text();
+    if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join('\n'));
+  }
 }
 
 }  // namespace kit

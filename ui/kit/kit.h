@@ -302,6 +302,10 @@ int list_first_selected(Window win, int id);                     // -1 none
 void list_suspend(Window win, int id);
 void list_resume(Window win, int id);
 
+// Copies the selection of the focused edit, text view or list box (its
+// selected lines) to the clipboard: the Copy command.
+void copy_selection();
+
 // ------------------------------------------------------------ text views
 
 // A text view is a control of kind TextView: paragraphs of text, shown from

@@ -1,12 +1,24 @@
 // The debugger's resource table: every window and dialog definition, menu
 // bar, accelerator table and icon of tarnwin. Each window's or dialog's
 // table file adds its entries here.
-#include "ui/res/res.h"
+#include "ui/res/debugger.h"
 
 namespace res {
 
 const Table& debugger_table() {
-  static const Table table{};
+  static const WinDef windows[] = {
+      kCommandWindow,
+      kAboutBox,
+  };
+  static const MenuBar menus[] = {kDebuggerMenu};
+  static const AccelTable accels[] = {kDebuggerAccels};
+  static const std::vector<Icon> icons = [] {
+    std::vector<Icon> all;
+    for (const auto* set : {&kAboutIcons})
+      all.insert(all.end(), set->begin(), set->end());
+    return all;
+  }();
+  static const Table table{windows, menus, accels, icons};
   return table;
 }
 
