@@ -1,5 +1,6 @@
 // Speed of the core: a 10-million-iteration DJNZ loop and a mixed loop of
-// SFR, bit and register-bank accesses, run with tracing on (the default
+// SFR, bit and register-bank accesses (13 passes to a figure, the loop is
+// short), run with tracing on (the default
 // 32-entry buffer) in slices of 0x10000 states as the debugger runs them.
 // Prints simulated instructions per second, and s51's figure on the same
 // 8051 program when s51 is installed. Then the DJNZ loop as the debugger
@@ -298,8 +299,8 @@ int main(int argc, char** argv) {
   int repeat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   for (const Program* p : {&simbench::kDjnz, &simbench::kMixed}) {
     std::printf("%s:\n", p->name);
-    Figure binary = run_ours(*p, 1, repeat);
-    Figure mcs51 = run_ours(*p, 0, repeat);
+    Figure binary = run_ours(*p, 1, repeat * p->passes);
+    Figure mcs51 = run_ours(*p, 0, repeat * p->passes);
     Figure s51 = run_s51(*p);
     report("tarn, 80C251 binary mode, trace on", binary);
     report("tarn, MCS51 mode, trace on", mcs51);
