@@ -14,6 +14,7 @@
 #include "ui/cmdwin.h"
 #include "ui/dialogs/about.h"
 #include "ui/helpers.h"
+#include "ui/windows/colour.h"
 
 namespace gui {
 
@@ -41,6 +42,7 @@ constexpr struct {
 } kModules[] = {
     {D_VL_ABOUT, about_dialog_create},
     {W_NCOMMAND, command_window_create},
+    {W_DESKTOP_SETUP, colour_setup_create},
 };
 
 bool animate = false;

@@ -2,6 +2,7 @@
 // bar, accelerator table and icon of tarnwin. Each window's or dialog's
 // table file adds its entries here.
 #include "ui/res/debugger.h"
+#include "ui/res/srcwin.h"
 
 namespace res {
 
@@ -9,13 +10,15 @@ const Table& debugger_table() {
   static const WinDef windows[] = {
       kCommandWindow,
       kAboutBox,
+      kSourceWindow,
+      kColourWindow,
   };
   static const MenuBar menus[] = {kDebuggerMenu};
   static const AccelTable accels[] = {kDebuggerAccels};
   static const std::vector<Icon> icons = [] {
     std::vector<Icon> all;
-    for (const auto* set : {&kAboutIcons})
-      all.insert(all.end(), set->begin(), set->end());
+    for (std::span<const Icon> set : {kAboutIcons, source_icons()})
+      all.insert(all.end(), set.begin(), set.end());
     return all;
   }();
   static const Table table{windows, menus, accels, icons};
