@@ -404,6 +404,19 @@ void InitTarget() {
   }
 }
 
+namespace {
+
+// The processor types of this build: the description files in etc/.
+constexpr const char* kCpuTypes[] = {"251", nullptr};
+
+}  // namespace
+
+int FillCpuTypeList(std::vector<std::string>& list) {
+  int count = 0;
+  for (const char* const* t = kCpuTypes; *t; ++t, ++count) list.push_back(*t);
+  return count;
+}
+
 void AutoLoadApp() {
   vfAutoLoad = true;
   std::string load = "N " + QuoteFileName(GetRes("load_application_file"));

@@ -5,6 +5,9 @@
 // interrupt handler and the exit sequence.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct SwitchDesc {
   const char* text;  // compared exactly; empty: the arguments that are no switch
   bool takes_value;
@@ -42,6 +45,9 @@ void InitTarget();
 // Loads the application of load_application_file (then its bias and the
 // download when asked) through command lines.
 void AutoLoadApp();
+// Adds the processor type names that cpu_type may take (the start-up
+// module's table) and gives their number.
+int FillCpuTypeList(std::vector<std::string>& list);
 // The 'N' command.
 void LoadProgram(const char* name);
 

@@ -13,6 +13,15 @@
 #include "ui/app.h"
 #include "ui/cmdwin.h"
 #include "ui/dialogs/about.h"
+#include "ui/dialogs/assert_dlg.h"
+#include "ui/dialogs/buffer_setup.h"
+#include "ui/dialogs/edit.h"
+#include "ui/dialogs/load_app.h"
+#include "ui/dialogs/log.h"
+#include "ui/dialogs/macros.h"
+#include "ui/dialogs/playback.h"
+#include "ui/dialogs/srcwin_setup.h"
+#include "ui/dialogs/startup_opts.h"
 #include "ui/helpers.h"
 #include "ui/windows/colour.h"
 
@@ -40,7 +49,16 @@ constexpr struct {
   int resource;
   long (*create)(void* argument);
 } kModules[] = {
+    {101, load_app_dialog_create},
+    {103, playback_dialog_create},
+    {106, log_dialog_create},
+    {107, macro_dialog_create},
+    {108, edit_dialog_create},
+    {127, assert_dialog_create},
+    {147, buffer_setup_dialog_create},
     {D_VL_ABOUT, about_dialog_create},
+    {149, startup_opts_dialog_create},
+    {519, srcwin_setup_dialog_create},
     {W_NCOMMAND, command_window_create},
     {W_DESKTOP_SETUP, colour_setup_create},
 };
@@ -55,12 +73,6 @@ bool idle() { return !GetBusy() && !command_sequence_running(); }
 bool loaded() { return ProgramLoaded(); }
 // The source window's cursor: none until the source window exists.
 bool cursor() { return false; }
-
-// A request record of the dialogs that take a window and a command.
-struct WindowCommandRequest {
-  kit::Window win;
-  int command;
-};
 
 void open(int resource, kit::Window win) { invoke(resource, as_argument(win)); }
 
@@ -331,12 +343,12 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
       break;
     case 1001: open(523, win); break;
     case 1215: case 1217: case 1004: {
-      WindowCommandRequest request{win, command};
+      CommandRecord request{win, command};
       invoke(106, &request);
       break;
     }
     case 1204: case 1205: {
-      WindowCommandRequest request{win, command};
+      CommandRecord request{win, command};
       invoke(103, &request);
       break;
     }

@@ -32,6 +32,13 @@ constexpr int kHelpCommand = 32451, kCopyCommand = 32028, kWindowHelpCommand = 1
 // The source window's operations (1011, 1195, 1253, 1005) are reached the
 // same way, by their command numbers.
 long invoke(int resource, void* argument);
+
+// The argument of the dialogs opened for one of several menu commands
+// (Playback, Log): the window the command came from and its number.
+struct CommandRecord {
+  kit::Window win = kit::kNoWindow;
+  int command = 0;
+};
 void* window_argument(kit::Window win);
 
 int window_slot_of(int resource);            // 0..13, kNoSlot

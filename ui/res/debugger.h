@@ -14,5 +14,16 @@ extern const WinDef kCommandWindow;
 // The About box (148) and its icons 51-54.
 extern const WinDef kAboutBox;
 extern const std::span<const Icon> kAboutIcons;
+// The dialogs.
+extern const WinDef kLoadAppDialog;      // 101 D_LOAD_PROGRAM
+extern const WinDef kPlaybackDialog;     // 103 D_PLAYBACK
+extern const WinDef kLogDialog;          // 106 D_LOG
+extern const WinDef kMacroDialog;        // 107 D_UDFS_DEF
+extern const WinDef kEditDialog;         // 108 D_EDIT
+extern const WinDef kAssertDialog;       // 127 D_ASSERT
+extern const WinDef kBufferSetupDialog;  // 147 D_BUFFER_SETUP
+extern const WinDef kStartupDialog;      // 149 D_STARTUP_OPTS
+extern const WinDef kSrcSetupDialog;     // 519 D_SRCWIN_SETUP
+extern const WinDef kDownloadDialog;     // 521 D_DOWNLOAD
 
 }  // namespace res

@@ -12,6 +12,16 @@ const Table& debugger_table() {
       kAboutBox,
       kSourceWindow,
       kColourWindow,
+      kLoadAppDialog,
+      kPlaybackDialog,
+      kLogDialog,
+      kMacroDialog,
+      kEditDialog,
+      kAssertDialog,
+      kBufferSetupDialog,
+      kStartupDialog,
+      kSrcSetupDialog,
+      kDownloadDialog,
   };
   static const MenuBar menus[] = {kDebuggerMenu};
   static const AccelTable accels[] = {kDebuggerAccels};
