@@ -1,6 +1,7 @@
 // Run control and stepping; see run.h.
 #include "program/run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -61,7 +62,7 @@ uint32_t LineEnd(long ipd, uint32_t pc) {
   uint32_t start = PdFIpd(ipd).start;
   uint32_t line_start = start + p.lines[size_t(at.iline)].offset;
   // The next record that starts above this line's code ends it.
-  for (long i = at.iline + 1; i < end; ++i) {
+  for (long i = std::max(at.iline + 1, first); i < end; ++i) {
     uint32_t a = start + p.lines[size_t(i)].offset;
     if (a > line_start) return a - 1;
   }
