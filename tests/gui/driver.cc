@@ -15,6 +15,8 @@
 //   close ID|task       asks window ID (resource number) or the task to close
 //   wait-idle           waits until no command line and no sequence runs
 //   wait-busy           waits until a command line runs
+//   wait-playing        waits until a playback file plays
+//   sequence            logs "sequence: [playing, ]running|waiting|idle"
 //   wait MS             lets MS milliseconds of events pass
 //   shot NAME           the task window as $TARN_SCREEN_DIR/NAME.png
 //   menu-state ID       logs "menu ID on|off[ checked]"
@@ -22,6 +24,7 @@
 //   text ID             logs "text ID: TEXT"
 //   list ID             logs "list ID: LINE|[SELECTED LINE]|…"
 //   view ID             logs "view ID: N: FIRST … LAST" of a text view
+//   geometry ID         logs "geometry ID: TOP LEFT BOTTOM RIGHT" of window ID
 //   active              logs "active: TITLE" of the active window
 //   setting NAME        logs "setting NAME: VALUE"
 // Log lines: "run: LINE" (handed to the kernel), "out: LINE" (command
@@ -180,6 +183,12 @@ bool perform(const std::string& action) {
   };
   if (word == "wait-idle") return idle();
   if (word == "wait-busy") return GetBusy() != 0;
+  if (word == "wait-playing") return gui::command_playing_file();
+  if (word == "sequence") {
+    out(std::string("sequence: ") + (gui::command_playing_file() ? "playing, " : "") +
+        (gui::command_sequence_running() ? "running" : gui::command_playing_file() ? "waiting" : "idle"));
+    return true;
+  }
   if (word == "wait") {
     if (!waiting) {
       waiting = true;
@@ -255,6 +264,10 @@ bool perform(const std::string& action) {
     int n = kit::tx_count(win, id_of());
     out("view " + rest + ": " + std::to_string(n) + ": " + (n ? kit::tx_paragraph(win, id_of(), 0) : "") + " ... " +
         (n ? kit::tx_paragraph(win, id_of(), n - 1) : ""));
+  } else if (word == "geometry") {
+    kit::Rect r = kit::win_outer_rect(gui::window_of_resource(id_of()));
+    out("geometry " + rest + ": " + std::to_string(r.top) + " " + std::to_string(r.left) + " " +
+        std::to_string(r.bottom) + " " + std::to_string(r.right));
   } else if (word == "active") {
     out("active: " + kit::win_title(kit::focus_topwin()));
   } else if (word == "setting") {

@@ -12,8 +12,8 @@ constexpr Control kControls[] = {
     {3, CtlKind::ListBox, "", {2, 212, 100, 296}, MultiSelect},
     {4, CtlKind::VScroll, "", {2, 200, 100, 208}},
     {5, CtlKind::Edit, "", {106, 2, 118, 220}, 0, 255},
-    {6, CtlKind::Button, "E&xecute", {106, 224, 118, 258}},
-    {7, CtlKind::Button, "&Halt", {106, 262, 118, 296}},
+    {6, CtlKind::Button, "Execute", {106, 224, 118, 258}},
+    {7, CtlKind::Button, "Halt", {106, 262, 118, 296}},
 };
 
 }  // namespace
