@@ -14,6 +14,7 @@
 #include "kernel/output.h"
 #include "kernel/startup.h"
 #include "program/commands.h"
+#include "program/frames.h"
 #include "program/ieee_read.h"
 #include "program/monitors.h"
 #include "program/scope.h"
@@ -179,6 +180,7 @@ Process* create_process(const char* name) {
   // Every breakpoint goes with the program it was set in, while the
   // target still holds its marks.
   ResetBreaksForLoad();
+  SetResultProc(-1);  // its procedure numbers are the old program's
   if (current->state == 1) {
     current->state = 0;
     current->link = 0;
