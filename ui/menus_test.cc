@@ -175,6 +175,17 @@ TEST(Menus, AnOverlongLineIsRefusedWhole) {
   EXPECT_EQ(std::count(out.begin(), out.end(), "out: 3"), 1);
 }
 
+TEST(Menus, TheHistoryKeepsItsLastLines) {
+  kit::Window cmd = open_command_window();
+  DefineResInt("init_history_max", 20);
+  for (int i = 0; i < 25; ++i) gui::add_command_history(0, std::to_string(i));
+  std::vector<std::string> shown = kit::list_items(cmd, gui::kCmdHistory);
+  ASSERT_EQ(shown.size(), 20u);
+  EXPECT_EQ(shown.front(), "5");
+  EXPECT_EQ(shown.back(), "24");
+  EXPECT_EQ(kit::list_selected(cmd, gui::kCmdHistory), std::vector<int>{19});
+}
+
 // Emulator mode is built, though the simulator never offers it.
 TEST(Menus, SetCmdModeSwitchesTitleAndHistory) {
   kit::Window cmd = open_command_window();
