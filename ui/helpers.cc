@@ -15,8 +15,10 @@
 #include "kernel/startup.h"
 #include "platform/process.h"
 #include "sim/ee.h"
+#include "sim/ee_state.h"
 #include "ui/cmdwin.h"
 #include "ui/registry.h"
+#include "ui/windows/register.h"
 
 extern char** environ;
 
@@ -52,8 +54,12 @@ int run_command_line(kit::Window win, const std::string& text) {
   trace("run: " + text);
   SetBusy();
   update_menus(win);
+  uint64_t states = EeStates64();
   int result = ExecUserLine(text.c_str());
   ClearBusy();
+  // A line that ran, stepped or reset the target is a stop for the windows
+  // that show its state.
+  register_window_after_command(EeStates64() != states);
   update_menus(win);
   return result;
 }

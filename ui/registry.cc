@@ -14,6 +14,7 @@
 #include "ui/cmdwin.h"
 #include "ui/dialogs/about.h"
 #include "ui/dialogs/assert_dlg.h"
+#include "ui/dialogs/assign_reg.h"
 #include "ui/dialogs/buffer_setup.h"
 #include "ui/dialogs/edit.h"
 #include "ui/dialogs/load_app.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogs/startup_opts.h"
 #include "ui/helpers.h"
 #include "ui/windows/colour.h"
+#include "ui/windows/register.h"
 
 namespace gui {
 
@@ -61,6 +63,8 @@ constexpr struct {
     {519, srcwin_setup_dialog_create},
     {W_NCOMMAND, command_window_create},
     {W_DESKTOP_SETUP, colour_setup_create},
+    {W_REGISTER, register_window_create},
+    {516, assign_reg_dialog_create},
 };
 
 bool animate = false;

@@ -27,6 +27,15 @@
 //   geometry ID         logs "geometry ID: TOP LEFT BOTTOM RIGHT" of window ID
 //   active              logs "active: TITLE" of the active window
 //   setting NAME        logs "setting NAME: VALUE"
+//   focus ID            window ID (resource number) becomes the active one
+//   cells 511           logs "cells 511: A=12* B=00 …" of the register
+//                       window, a star after a value in the execution colours
+//                       ("none" for no cells)
+//   widths 511          logs "widths 511: NAME VALUE" in characters
+//   dclick-cell NAME    a double click on register NAME's value (or on the
+//                       flag-text part that begins with NAME)
+//   probe NAME          logs "probe NAME: #RRGGBB" of the register window's
+//                       canvas inside NAME's value, behind its text
 // Log lines: "run: LINE" (handed to the kernel), "out: LINE" (command
 // window), "box error: TEXT", "note: TEXT", "ask: TEXT -> BUTTON",
 // "dialog N: TITLE", "title N: TEXT", "cursor N: wait|arrow", "help
@@ -55,6 +64,7 @@
 #include "ui/helpers.h"
 #include "ui/kit/kit_internal.h"
 #include "ui/registry.h"
+#include "ui/windows/register.h"
 
 namespace {
 
@@ -270,6 +280,32 @@ bool perform(const std::string& action) {
         std::to_string(r.bottom) + " " + std::to_string(r.right));
   } else if (word == "active") {
     out("active: " + kit::win_title(kit::focus_topwin()));
+  } else if (word == "focus") {
+    kit::win_set_focus(gui::window_of_resource(id_of()));
+  } else if (word == "cells") {
+    std::string cells = gui::register_cells_text();
+    out("cells " + rest + ": " + (cells.empty() ? "none" : cells));
+  } else if (word == "widths") {
+    int name = 0, value = 0;
+    gui::register_widths(&name, &value);
+    out("widths " + rest + ": " + std::to_string(name) + " " + std::to_string(value));
+  } else if (word == "dclick-cell" || word == "probe") {
+    kit::Rect r;
+    kit::Window win = gui::window_of_resource(gui::W_REGISTER);
+    kit::detail::WinRec* rec = kit::detail::rec(win);
+    if (!rec || !gui::register_value_rect(rest, &r)) {
+      out("no register cell " + rest);
+      failed = true;
+      return true;
+    }
+    if (word == "probe") {
+      QRgb c = rec->canvas.pixel(r.left + 1, r.top + 1);
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "#%02X%02X%02X", qRed(c), qGreen(c), qBlue(c));
+      out("probe " + rest + ": " + hex);
+    } else {
+      QTest::mouseDClick(rec->client.data(), Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
+    }
   } else if (word == "setting") {
     out("setting " + rest + ": " + GetRes(rest.c_str()));
   } else if (!word.empty() && word[0] != '#') {

@@ -25,5 +25,8 @@ extern const WinDef kBufferSetupDialog;  // 147 D_BUFFER_SETUP
 extern const WinDef kStartupDialog;      // 149 D_STARTUP_OPTS
 extern const WinDef kSrcSetupDialog;     // 519 D_SRCWIN_SETUP
 extern const WinDef kDownloadDialog;     // 521 D_DOWNLOAD
+// The register window (511) and the Assign Register dialog (516).
+extern const WinDef kRegisterWindow;
+extern const WinDef kAssignRegDialog;
 
 }  // namespace res

@@ -22,6 +22,8 @@ const Table& debugger_table() {
       kStartupDialog,
       kSrcSetupDialog,
       kDownloadDialog,
+      kRegisterWindow,
+      kAssignRegDialog,
   };
   static const MenuBar menus[] = {kDebuggerMenu};
   static const AccelTable accels[] = {kDebuggerAccels};
