@@ -18,6 +18,7 @@
 #include "sim/ee_state.h"
 #include "ui/cmdwin.h"
 #include "ui/registry.h"
+#include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
 
 extern char** environ;
@@ -60,6 +61,7 @@ int run_command_line(kit::Window win, const std::string& text) {
   // A line that ran, stepped or reset the target is a stop for the windows
   // that show its state.
   register_window_after_command(EeStates64() != states);
+  list_windows_after_command();
   update_menus(win);
   return result;
 }

@@ -25,6 +25,7 @@
 #include "ui/dialogs/startup_opts.h"
 #include "ui/helpers.h"
 #include "ui/windows/colour.h"
+#include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
 
 namespace gui {
@@ -63,7 +64,9 @@ constexpr struct {
     {519, srcwin_setup_dialog_create},
     {W_NCOMMAND, command_window_create},
     {W_DESKTOP_SETUP, colour_setup_create},
+    {W_STACK, stack_window_create},
     {W_REGISTER, register_window_create},
+    {W_DATA, data_window_create},
     {516, assign_reg_dialog_create},
 };
 

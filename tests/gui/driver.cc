@@ -10,7 +10,8 @@
 //                       Alt+, Ctrl+ or Shift+ in front
 //   type ID TEXT        keys typed into control ID
 //   click ID            a click on control ID
-//   dclick ID ROW       a double click on row ROW of list ID
+//   dclick ID ROW       a double click on row ROW of list ID (-1: the
+//                       list's double click with no row selected)
 //   answer BUTTON       the next question box is answered with BUTTON
 //   close ID|task       asks window ID (resource number) or the task to close
 //   wait-idle           waits until no command line and no sequence runs
@@ -232,7 +233,15 @@ bool perform(const std::string& action) {
   } else if (word == "dclick") {
     auto* list = qobject_cast<QListWidget*>(kit::detail::control_widget(target(), id_of()));
     int row = std::atoi(text_after_id().c_str());
-    if (list && list->item(row)) {
+    if (list && row < 0) {
+      list->clearSelection();
+      kit::Event ev;
+      ev.kind = kit::E_CONTROL;
+      ev.ctl.id = id_of();
+      ev.ctl.action = kit::CtlAction::Select;
+      ev.ctl.double_click = true;
+      kit::send_event(target(), ev);
+    } else if (list && list->item(row)) {
       QPoint at = list->visualItemRect(list->item(row)).center();
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);

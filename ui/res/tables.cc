@@ -24,6 +24,8 @@ const Table& debugger_table() {
       kDownloadDialog,
       kRegisterWindow,
       kAssignRegDialog,
+      kStackWindow,
+      kDataWindow,
   };
   static const MenuBar menus[] = {kDebuggerMenu};
   static const AccelTable accels[] = {kDebuggerAccels};
