@@ -219,7 +219,8 @@ void FetchValue(uint8_t out[8], Se& x) {
 }
 
 void AssignValue(Se& x, Se& y) {
-  if (x.sc() == scHost && x.name && x.name[0] == '$' && CurExprScope().StoreTextSpecial(x, y)) return;
+  if ((x.sc() == scHost || x.sc() == scSpecial) && x.name && x.name[0] == '$' && CurExprScope().StoreTextSpecial(x, y))
+    return;
   AssignCheck(x, y);
   if (x.fetched()) {
     x.SetFetched(false);

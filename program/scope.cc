@@ -152,16 +152,27 @@ class Scope : public ExprScope {
     if (v->name == "$symbols") vfSymbolicAsm = on;
   }
 
+  // The source window's switches take "on" and "off" as well as numbers.
+  static bool StoreSwitchText(SpecialVar& v, Se& x, std::string_view text) {
+    bool* flag = v.name == "$autosrc" ? &vfAutoSwitch : v.name == "$symbols" ? &vfSymbolicAsm : nullptr;
+    if (!flag || (text != "on" && text != "off")) return false;
+    *flag = text == "on";
+    v.value.Put(int32_t(*flag));
+    std::memcpy(x.bytes, v.value.bytes, sizeof x.bytes);
+    return true;
+  }
+
   bool StoreTextSpecial(Se& x, const Se& y) override {
     SpecialVar* v = FindSpecial(x.name);
-    if (!v || !v->is_text) return false;
-    bool cpu = v->name == "$dsc" || v->name == "$mcs51";
+    if (!v) return false;
     // Only a text the debugger holds whole (a string, a text special)
     // names a setting: arithmetic on one leaves no text behind.
     int depth = TqDepth(y);
     std::string_view data = HostData(y.value);
     bool text = y.sc() == scHost && y.st() != stComputed && depth > 0 &&
                 GetTq(y, depth - 1) == tqArray && !data.empty();
+    if (!v->is_text) return text && StoreSwitchText(*v, x, data.substr(0, data.find('\0')));
+    bool cpu = v->name == "$dsc" || v->name == "$mcs51";
     if (!cpu || !text) ReportError("You may not assign to a constant");
     std::string value(data.substr(0, data.find('\0')));
     const std::string& stored = vrgCpuSpc(v->name.c_str(), value);
