@@ -106,6 +106,22 @@ TEST(Menus, TheTableHoldsEveryItemOnce) {
   EXPECT_EQ(ids, expected);
 }
 
+TEST(Menus, TheAcceleratorsSendTheirCommands) {
+  using K = std::tuple<int, bool, bool, bool, int>;  // key, shift, control, alt, command
+  std::vector<K> keys;
+  for (const res::AccelTable& t : res::debugger_table().accels)
+    if (t.number == gui::kAccelTable)
+      for (const res::Accel& a : t.keys) keys.emplace_back(a.key, a.shift, a.control, a.alt, a.id);
+  std::vector<K> expected = {
+      {'C', 0, 1, 0, 32028},      {kit::K_F1, 0, 0, 0, 32451}, {'X', 0, 0, 1, 1171},
+      {kit::K_INS, 0, 1, 0, 1175}, {kit::K_INS, 1, 0, 0, 1176}, {kit::K_DEL, 0, 0, 0, 1177},
+      {kit::K_F3, 0, 0, 0, 1189}, {kit::K_F5, 0, 0, 0, 1193},  {kit::K_F7, 0, 0, 0, 1195},
+      {kit::K_F8, 0, 0, 0, 1197}, {kit::K_F10, 0, 0, 0, 1198}, {kit::K_F9, 0, 0, 0, 1253},
+      {'M', 0, 0, 1, 1209},       {'I', 0, 0, 1, 1213},
+  };
+  EXPECT_EQ(keys, expected);
+}
+
 TEST(Menus, ItemsFollowTheirRuleInEveryState) {
   kit::Window cmd = open_command_window();
   ASSERT_TRUE(cmd);

@@ -70,6 +70,12 @@ constexpr struct {
     {516, assign_reg_dialog_create},
 };
 
+bool has_module(int resource) {
+  for (const auto& m : kModules)
+    if (m.resource == resource) return true;
+  return false;
+}
+
 bool animate = false;
 int source_view = 0, trace_view = 0;
 kit::Window last_menu_window = kit::kNoWindow;
@@ -272,13 +278,8 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1161: open(101, win); break;
     case 1162: run(win, "dn"); break;
     case 1164: {
-      // The Module List dialog fills the request with the chosen module.
-      struct {
-        kit::Window win;
-        char name[256];
-        int one_module;
-        int chosen;
-      } request{win, {}, 1, 0};
+      ModuleRequest request;
+      request.win = win;
       invoke(522, &request);
       if (request.chosen) {
         show_window(win, W_SOURCE);
@@ -298,7 +299,18 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1184: open(132, win); break;
     case 1185: open(133, win); break;
     case 1186: open(134, win); break;
-    case 1183: open(135, win); break;
+    case 1183: {
+      // The dialog keeps the record and frees it; without the dialog
+      // there is none to make.
+      if (!has_module(135)) {
+        invoke(135, nullptr);
+        break;
+      }
+      auto* request = new SearchRequest;
+      request->free = [](SearchRequest* r) { delete r; };
+      invoke(135, request);
+      break;
+    }
     case 1189: show_window(win, W_SOURCE); invoke(135, nullptr); break;
     case 1191: halt(); break;
     case 1192: run(win, "rst"); break;
@@ -321,22 +333,15 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1209: open(142, win); break;
     case 1212: open(119, win); break;
     case 1213: {
-      struct {
-        kit::Window win;
-        char text[128];
-        long zero;
-        int seven;
-        int run;
-      } request{win, {}, 0, 7, 0};
+      ExpressionRequest request;
+      request.win = win;
       invoke(143, &request);
       if (request.run) run_command_line(win, request.text);
       break;
     }
     case 1194: {
-      struct {
-        kit::Window win;
-        int zero;
-      } request{win, 0};
+      SioSetupRequest request;
+      request.win = win;
       invoke(150, &request);
       break;
     }

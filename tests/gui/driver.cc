@@ -26,7 +26,7 @@
 //   list ID             logs "list ID: LINE|[SELECTED LINE]|…"
 //   view ID             logs "view ID: N: FIRST … LAST" of a text view
 //   geometry ID         logs "geometry ID: TOP LEFT BOTTOM RIGHT" of window ID
-//   active              logs "active: TITLE" of the active window
+//   active              logs "active: TITLE in TASK TITLE" of the active window
 //   setting NAME        logs "setting NAME: VALUE"
 //   focus ID            window ID (resource number) becomes the active one
 //   cells 511           logs "cells 511: A=12* B=00 …" of the register
@@ -288,7 +288,7 @@ bool perform(const std::string& action) {
     out("geometry " + rest + ": " + std::to_string(r.top) + " " + std::to_string(r.left) + " " +
         std::to_string(r.bottom) + " " + std::to_string(r.right));
   } else if (word == "active") {
-    out("active: " + kit::win_title(kit::focus_topwin()));
+    out("active: " + kit::win_title(kit::focus_topwin()) + " in " + kit::win_title(kit::task_window()));
   } else if (word == "focus") {
     kit::win_set_focus(gui::window_of_resource(id_of()));
   } else if (word == "cells") {
