@@ -16,6 +16,9 @@
 #include "ui/dialogs/assert_dlg.h"
 #include "ui/dialogs/assign_reg.h"
 #include "ui/dialogs/buffer_setup.h"
+#include "ui/dialogs/connect_check.h"
+#include "ui/dialogs/em_comm.h"
+#include "ui/dialogs/emu_startup.h"
 #include "ui/dialogs/edit.h"
 #include "ui/dialogs/load_app.h"
 #include "ui/dialogs/log.h"
@@ -23,6 +26,8 @@
 #include "ui/dialogs/playback.h"
 #include "ui/dialogs/srcwin_setup.h"
 #include "ui/dialogs/startup_opts.h"
+#include "ui/dialogs/toolbox.h"
+#include "ui/dialogs/toolbox_setup.h"
 #include "ui/helpers.h"
 #include "ui/windows/colour.h"
 #include "ui/windows/listwin.h"
@@ -57,6 +62,11 @@ constexpr struct {
     {106, log_dialog_create},
     {107, macro_dialog_create},
     {108, edit_dialog_create},
+    {109, toolbox_setup_dialog_create},
+    {110, toolbox_dialog_create},
+    {113, emu_startup_dialog_create},
+    {114, em_comm_dialog_create},
+    {115, connect_check_dialog_create},
     {127, assert_dialog_create},
     {147, buffer_setup_dialog_create},
     {D_VL_ABOUT, about_dialog_create},

@@ -204,10 +204,25 @@ void key(Window win, int key_code) {
   QTest::keyClick(target, k, key_code == K_HOME || key_code == K_END ? Qt::ControlModifier : Qt::NoModifier);
 }
 
-void double_click_row(Window win, int id, int row) {
+// The row's centre in the list's viewport, scrolled into view; null when
+// the control is no list or has no such row.
+static QListWidget* row_point(Window win, int id, int row, QPoint& at) {
   auto* list = qobject_cast<QListWidget*>(widget(win, id));
-  if (!list || !list->item(row)) return;
-  QPoint at = list->visualItemRect(list->item(row)).center();
+  if (!list || !list->item(row)) return nullptr;
+  list->scrollToItem(list->item(row));
+  at = list->visualItemRect(list->item(row)).center();
+  return list;
+}
+
+void click_row(Window win, int id, int row) {
+  QPoint at;
+  if (QListWidget* list = row_point(win, id, row, at)) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void double_click_row(Window win, int id, int row) {
+  QPoint at;
+  QListWidget* list = row_point(win, id, row, at);
+  if (!list) return;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }

@@ -66,6 +66,8 @@ void click(Window win, int id);
 void type(Window win, int id, const std::string& text);
 void key(Window win, int key_code);  // a kit::Key or a character, to the window
 void double_click_row(Window win, int id, int row);
+// A click on a list row (in a list of several lines it toggles the row).
+void click_row(Window win, int id, int row);
 // Brings the task window up and waits until it is active (shortcuts need
 // an active window); false when it does not become active.
 bool activate_task();

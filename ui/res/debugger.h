@@ -20,6 +20,11 @@ extern const WinDef kPlaybackDialog;     // 103 D_PLAYBACK
 extern const WinDef kLogDialog;          // 106 D_LOG
 extern const WinDef kMacroDialog;        // 107 D_UDFS_DEF
 extern const WinDef kEditDialog;         // 108 D_EDIT
+extern const WinDef kToolboxSetupDialog;  // 109 D_TBOX_SETUP
+extern const WinDef kToolboxDialog;       // 110 D_TBOX
+extern const WinDef kEmuStartupDialog;    // 113 D_EMUSTARTUP_OPTS
+extern const WinDef kEmCommDialog;        // 114 D_EM_COMM
+extern const WinDef kConnectCheckDialog;  // 115 D_CONNECT_CHECK
 extern const WinDef kAssertDialog;       // 127 D_ASSERT
 extern const WinDef kBufferSetupDialog;  // 147 D_BUFFER_SETUP
 extern const WinDef kStartupDialog;      // 149 D_STARTUP_OPTS
