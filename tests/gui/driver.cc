@@ -29,6 +29,7 @@
 //   active              logs "active: TITLE in TASK TITLE" of the active window
 //   setting NAME        logs "setting NAME: VALUE"
 //   focus ID            window ID (resource number) becomes the active one
+//                       (waits until it is)
 //   cells 511           logs "cells 511: A=12* B=00 …" of the register
 //                       window, a star after a value in the execution colours
 //                       ("none" for no cells)
@@ -290,7 +291,10 @@ bool perform(const std::string& action) {
   } else if (word == "active") {
     out("active: " + kit::win_title(kit::focus_topwin()) + " in " + kit::win_title(kit::task_window()));
   } else if (word == "focus") {
-    kit::win_set_focus(gui::window_of_resource(id_of()));
+    // Done once the window is the active one: activation takes events.
+    kit::Window win = gui::window_of_resource(id_of());
+    kit::win_set_focus(win);
+    if (win && kit::focus_topwin() != win) return false;
   } else if (word == "cells") {
     std::string cells = gui::register_cells_text();
     out("cells " + rest + ": " + (cells.empty() ? "none" : cells));
