@@ -251,6 +251,12 @@ TEST(Helpers, TheHelpFileNameHasOneSlash) {
   DefineRes("pvnstartup_etc_dir", saved.c_str());
 }
 
+TEST(Helpers, AnUnknownNumberIsANote) {
+  kit::test::answer("invoke: Unknown dialog or window", "OK");
+  EXPECT_EQ(gui::invoke(9999, nullptr), 0);
+  EXPECT_EQ(kit::test::log(), std::vector<std::string>{"note: invoke: Unknown dialog or window"});
+}
+
 TEST(Helpers, TheWindowSlots) {
   EXPECT_EQ(gui::window_slot_of(513), 5);
   EXPECT_EQ(gui::window_slot_of(707), 13);
