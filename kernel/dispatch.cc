@@ -203,6 +203,14 @@ int CmdTraceSize(const char*, const CmdArg& arg) {
   return 0;
 }
 
+// The progress of dn: in window mode the download dialog opens at the
+// first text and closes after the last.
+void DownloadProgress(const char* text) {
+  if (vfWindowMode && std::strcmp(text, "0%") == 0) open_download_dialog();
+  set_download_progress(text);
+  if (std::strcmp(text, "100%") == 0) close_download_dialog();
+}
+
 int CmdDownload(const char*, const CmdArg&) {
   std::string file = FileArgument();
   if (file.empty()) {
@@ -211,7 +219,7 @@ int CmdDownload(const char*, const CmdArg&) {
   }
   CmdPrintf("Downloading %s\n", file.c_str());
   PlaySnd("snd_pvn_download");
-  ee_download(file.c_str(), set_download_progress, 0, 0);
+  ee_download(file.c_str(), DownloadProgress, 0, 0);
   return 0;
 }
 

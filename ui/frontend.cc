@@ -19,6 +19,7 @@ void start_window_playback(int mode, const char* file, bool continuous) {
   fe().start_window_playback(mode, file, continuous);
 }
 
+void open_download_dialog() { fe().open_download_dialog(); }
 bool download_dialog_open() { return fe().download_dialog_open(); }
 void close_download_dialog() { fe().close_download_dialog(); }
 void set_download_progress(const char* text) { fe().set_download_progress(text); }

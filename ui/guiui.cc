@@ -5,6 +5,7 @@
 
 #include "kernel/error.h"
 #include "ui/cmdwin.h"
+#include "ui/dialogs/download.h"
 #include "ui/helpers.h"
 #include "ui/kit/kit.h"
 #include "ui/registry.h"
@@ -22,10 +23,10 @@ class GuiFrontEnd : public FrontEnd {
     gui::start_window_playback(mode, file ? file : "", continuous);
   }
 
-  // The download progress dialog comes with the source window's dialogs.
-  bool download_dialog_open() override { return false; }
-  void close_download_dialog() override {}
-  void set_download_progress(const char*) override {}
+  void open_download_dialog() override { gui::open_download_dialog(); }
+  bool download_dialog_open() override { return gui::download_dialog_open(); }
+  void close_download_dialog() override { gui::close_download_dialog(); }
+  void set_download_progress(const char* text) override { gui::set_download_progress(text ? text : ""); }
 
   void WriteWnText(int wn, const char* text, int) override { write_text_line(text_window(wn), text, wn == 0); }
   // A prompt stays in the line being written; an empty text ends it.

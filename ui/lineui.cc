@@ -24,6 +24,7 @@ class LineFrontEnd : public FrontEnd {
   void add_command_history(int, const char*) override {}
   void start_window_playback(int, const char* file, bool continuous) override { StartPlayback(file, continuous); }
 
+  void open_download_dialog() override {}
   bool download_dialog_open() override { return false; }
   void close_download_dialog() override {}
   void set_download_progress(const char*) override {}

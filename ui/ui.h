@@ -21,7 +21,8 @@ void add_command_history(int mode, const char* line);
 // command window plays the file from the kernel's playback stack.
 void start_window_playback(int mode, const char* file, bool continuous);
 
-// The download progress dialog.
+// The download progress dialog (window mode only).
+void open_download_dialog();
 bool download_dialog_open();
 void close_download_dialog();
 void set_download_progress(const char* text);
@@ -66,6 +67,7 @@ class FrontEnd {
   virtual void append_command_output(const char* line) = 0;
   virtual void add_command_history(int mode, const char* line) = 0;
   virtual void start_window_playback(int mode, const char* file, bool continuous) = 0;
+  virtual void open_download_dialog() = 0;
   virtual bool download_dialog_open() = 0;
   virtual void close_download_dialog() = 0;
   virtual void set_download_progress(const char* text) = 0;

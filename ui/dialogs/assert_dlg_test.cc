@@ -44,7 +44,7 @@ class Assertions : public DialogTest {
     for (int i = 0; i < 4; ++i) ExecUserLine(("a echo " + std::to_string(i)).c_str());
     ExecUserLine(">rec.cmd");
   }
-  void open() { gui::assert_dialog_create(gui::window_argument(kit::kNoWindow)); }
+  void open() { gui::invoke(127, gui::window_argument(kit::kNoWindow)); }
   // The lines OK ran since the last call, from the record file.
   std::string recorded() {
     ExecUserLine(">c");

@@ -23,7 +23,7 @@ class LoadApp : public DialogTest {
           "end\nlabel __lc_bs 0x21\nstart 0xFF0000\n");
     ASSERT_EQ(std::system(TARN_BINARY_DIR "/tests/ieee695_build prog.txt prog.abs"), 0);
   }
-  void open() { gui::load_app_dialog_create(gui::window_argument(kit::kNoWindow)); }
+  void open() { gui::invoke(101, gui::window_argument(kit::kNoWindow)); }
 };
 
 TEST_F(LoadApp, AnEmptyFileKeyShowsTheDirectoryAndIsNotReadable) {

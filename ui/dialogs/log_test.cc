@@ -36,7 +36,7 @@ class Log : public DialogTest {
       fn(d);
     });
     gui::CommandRecord record{kit::kNoWindow, command};
-    gui::log_dialog_create(&record);
+    gui::invoke(106, &record);
     return states;
   }
 };

@@ -68,7 +68,7 @@ TEST(EditRefusal, MessagesNameTheLabel) {
 
 class Macros : public DialogTest {
  protected:
-  void open() { gui::macro_dialog_create(gui::window_argument(kit::kNoWindow)); }
+  void open() { gui::invoke(107, gui::window_argument(kit::kNoWindow)); }
   static std::string body(const char* name) {
     for (const Macro* m = MacroListHead(); m; m = m->next)
       if (std::string(m->name) == name) return m->body;

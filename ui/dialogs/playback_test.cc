@@ -36,7 +36,7 @@ TEST_F(Playback, ExecuteSetupAndAMissingFile) {
     type(d, 6, "demo.cmd");
     click(d, 1);
   });
-  gui::playback_dialog_create(&record);
+  gui::invoke(103, &record);
   EXPECT_EQ(lines, (std::vector<std::string>{"run: <demo.cmd"}));
   EXPECT_STREQ(GetRes("pvnpback_file"), "demo.cmd");
   EXPECT_STREQ(GetRes("pvnpback_continuous"), "TRUE");
@@ -49,7 +49,7 @@ TEST_F(Playback, ExecuteSetupAndAMissingFile) {
     click(d, 8);
     click(d, 1);
   });
-  gui::playback_dialog_create(&record);
+  gui::invoke(103, &record);
   EXPECT_EQ(lines, (std::vector<std::string>{"run: <<demo.cmd"}));
   EXPECT_STREQ(GetRes("pvnpback_autostart"), "TRUE");
 
@@ -61,7 +61,7 @@ TEST_F(Playback, ExecuteSetupAndAMissingFile) {
     kit::ctl_set_text(d, 6, "missing.cmd");
     click(d, 9);
   });
-  gui::playback_dialog_create(&emulator);
+  gui::invoke(103, &emulator);
   EXPECT_STREQ(GetRes("emupback_file"), "missing.cmd");
   bool stayed = false;
   drive(103, [&stayed](kit::Window d) {
@@ -71,7 +71,7 @@ TEST_F(Playback, ExecuteSetupAndAMissingFile) {
     click(d, 2);
   });
   kit::test::answer("is not readable", "OK");
-  gui::playback_dialog_create(&emulator);
+  gui::invoke(103, &emulator);
   EXPECT_TRUE(stayed);
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(kit::test::log().back(), "error: File 'missing.cmd' is not readable");

@@ -36,7 +36,7 @@ TEST_F(Setup, InitializationStoresTextsAsTyped) {
     kit::ctl_set_text(d, 5, "abc");
     click(d, 1);
   });
-  gui::buffer_setup_dialog_create(nullptr);
+  gui::invoke(147, nullptr);
   EXPECT_STREQ(GetRes("init_breakpt_max"), "abc");
   EXPECT_STREQ(GetRes("init_assert_max"), "16");
 
@@ -45,12 +45,12 @@ TEST_F(Setup, InitializationStoresTextsAsTyped) {
     kit::ctl_set_text(d, 5, "7");
     click(d, 2);
   });
-  gui::buffer_setup_dialog_create(nullptr);
+  gui::invoke(147, nullptr);
   drive(149, [](kit::Window d) {
     kit::ctl_set_text(d, 7, "/nowhere");
     click(d, 2);
   });
-  gui::startup_opts_dialog_create(nullptr);
+  gui::invoke(149, nullptr);
   std::vector<ResPair> after = ListRes();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, before[i].value) << after[i].name;
@@ -68,7 +68,7 @@ TEST_F(Setup, StartupListsTheProcessorTypes) {
     kit::ctl_set_text(d, 8, "src;lib");
     click(d, 1);
   });
-  gui::startup_opts_dialog_create(nullptr);
+  gui::invoke(149, nullptr);
   EXPECT_EQ(listed, types);
   EXPECT_STREQ(GetRes("pvnstartup_etc_dir"), "/opt/etc");
   EXPECT_STREQ(GetRes("pvnstartup_source_dirs"), "src;lib");
@@ -86,7 +86,7 @@ TEST_F(Setup, SourceWindowSetupBothSwitchesInOneLine) {
     click(d, 7);
     click(d, 1);
   });
-  gui::srcwin_setup_dialog_create(nullptr);
+  gui::invoke(519, nullptr);
   EXPECT_EQ(lines, (std::vector<std::string>{"run: $autosrc=\"off\";$symbols=\"on\""}));
   EXPECT_FALSE(vfAutoSwitch);
   EXPECT_TRUE(vfSymbolicAsm);
@@ -105,14 +105,14 @@ TEST_F(Setup, SourceWindowSetupBothSwitchesInOneLine) {
     EXPECT_FALSE(kit::ctl_checked(d, 3));
     click(d, 1);
   });
-  gui::srcwin_setup_dialog_create(nullptr);
+  gui::invoke(519, nullptr);
   EXPECT_TRUE(lines.empty());
   EXPECT_STREQ(GetRes("srcwin_stepmode"), "2");
   drive(519, [](kit::Window d) {
     EXPECT_TRUE(kit::ctl_checked(d, 4));
     click(d, 2);
   });
-  gui::srcwin_setup_dialog_create(nullptr);
+  gui::invoke(519, nullptr);
 }
 
 }  // namespace

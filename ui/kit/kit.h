@@ -216,6 +216,9 @@ Rect win_client_rect(Window win);
 // Marks the client area (or a part) for an E_UPDATE.
 void win_invalidate(Window win);
 void win_invalidate_rect(Window win, const Rect& rect);
+// Paints the window and its controls now, without handling other events
+// (progress shown during a long action on the GUI thread).
+void win_repaint(Window win);
 void win_show(Window win, bool visible);
 bool win_visible(Window win);
 void win_raise(Window win);

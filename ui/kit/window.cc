@@ -459,6 +459,10 @@ void win_invalidate(Window win) {
 
 void win_invalidate_rect(Window win, const Rect& rect) { detail::invalidate(rec(win), detail::qrect(rect)); }
 
+void win_repaint(Window win) {
+  if (QWidget* f = frame_of(win)) f->repaint();
+}
+
 void win_show(Window win, bool visible) {
   if (QWidget* f = frame_of(win)) f->setVisible(visible);
 }
