@@ -96,3 +96,20 @@ TEST_F(Executor, QuitStopsTheRepeats) {
 }
 
 }  // namespace
+
+// Work run under the busy flag may set and clear it itself (the start-up
+// automation in the GUI) without ending the outer hold.
+TEST(Busy, TheFlagNests) {
+  EXPECT_FALSE(GetBusy());
+  SetBusy();
+  SetBusy();
+  ClearBusy();
+  EXPECT_TRUE(GetBusy());
+  ClearBusy();
+  EXPECT_FALSE(GetBusy());
+  ClearBusy();
+  SetBusy();
+  EXPECT_TRUE(GetBusy());
+  ClearBusy();
+  EXPECT_FALSE(GetBusy());
+}
