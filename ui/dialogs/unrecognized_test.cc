@@ -29,7 +29,7 @@ constexpr struct {
   const char* name;
 } kDialogs[] = {
     {109, true, "D_TBOX_SETUP"}, {110, false, "D_TBOX"},         {113, true, "D_EMUSTARTUP_OPTS"},
-    {114, true, "D_EM_COMM"},    {115, true, "D_CONNECT_CHECK"},
+    {114, true, "D_EM_COMM"},    {115, true, "D_CONNECT_CHECK"}, {514, true, "D_REGWIN_SETUP"},
 };
 
 TEST_F(Dialogs, AnUnknownControlIdNamesTheDialog) {
