@@ -54,6 +54,19 @@ TEST_F(Dialogs, AnUnknownControlNamesTheDialog) {
   for (const std::string& line : kit::test::log()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
 }
 
+TEST_F(Dialogs, TheEditorRefusesARequestWithoutLabelOrName) {
+  kit::test::answer("illegal document structure", "OK");
+  for (bool is_new : {true, false}) {
+    gui::EditRequest request;
+    request.label = is_new ? "" : "Macro name:";
+    request.is_new = is_new;
+    kit::test::clear_log();
+    gui::invoke(108, &request);
+    EXPECT_EQ(kit::test::log().back(), "error: Edit Dialog called with illegal document structure");
+    EXPECT_FALSE(request.accepted);
+  }
+}
+
 TEST_F(Dialogs, Pictures) {
   DefineMacro("m1", "echo 1\necho 2");
   DefineRes("record_file", "rec.cmd");
