@@ -164,8 +164,7 @@ TEST_F(Macros, TheEditorRefusesAndStays) {
 }
 
 TEST_F(Macros, LoadAFileThenSaveIt) {
-  DefineMacro("a", "old");
-  write("in.mac", "set a \"x\"\nset n \"y\"\nbogus\nset b \"z\"\n");
+  write("in.mac", "set a \"x\"\nset a \"y\"\nbogus\nset b \"z\"\n");
   kit::test::answer_file("Open Macro File", dir() + "/in.mac");
   kit::test::answer("Retaining old macro definition", "OK");
   kit::test::answer("Corrupt maco file", "OK");
@@ -176,9 +175,15 @@ TEST_F(Macros, LoadAFileThenSaveIt) {
     click(d, 1);
   });
   open();
-  EXPECT_EQ(names, (std::vector<std::string>{"a", "n"}));
-  EXPECT_EQ(lines, (std::vector<std::string>{"run: set n \"y\""}));
-  EXPECT_EQ(body("a"), "old");
+  EXPECT_EQ(names, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"run: set a \"x\""}));
+  std::vector<std::string> errors;
+  for (const std::string& l : kit::test::log())
+    if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "error: Macro: a, already defined\nRetaining old macro definition",
+                        "error: Corrupt maco file, stop reading file\n File syntax: set macro_name \"comands\""}));
+  EXPECT_EQ(body("a"), "x");
   EXPECT_EQ(body("b"), "<none>");
   EXPECT_STREQ(GetRes("macro_file"), (dir() + "/in.mac").c_str());
 
@@ -196,7 +201,7 @@ TEST_F(Macros, LoadAFileThenSaveIt) {
   open();
   EXPECT_EQ(body("q"), "say \"hi\" \\ end");
   EXPECT_EQ(body("e"), "");
-  EXPECT_EQ(body("a"), "old");
+  EXPECT_EQ(body("a"), "x");
 
   // Save onto an existing file asks before it overwrites.
   lines.clear();
@@ -206,7 +211,7 @@ TEST_F(Macros, LoadAFileThenSaveIt) {
   drive(107, [](kit::Window d) {
     kit::ctl_set_text(d, 13, "m.mac");
     click(d, 17);
-    EXPECT_EQ(kit::list_count(d, 5), 4);
+    EXPECT_EQ(kit::list_items(d, 5), (std::vector<std::string>{"a", "e", "q"}));
     click(d, 2);
   });
   open();
