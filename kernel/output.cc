@@ -13,6 +13,7 @@ int vwnOutput = 0;
 int vfMonitorDisplay = 0;
 int vfBoxSuppress = 0;
 int vfPartialLine = 0;
+int vfOpenLine = 0;
 
 namespace {
 
@@ -73,6 +74,10 @@ void MsgPrintf(const char* format, ...) {
 }
 
 int FlushPartialLine() {
+  if (vfOpenLine && !vfWindowMode) {
+    vfOpenLine = 0;
+    std::fputc('\n', stdout);
+  }
   if (vfPartialLine) {
     vfPartialLine = 0;
     if (vfWindowMode)

@@ -33,6 +33,9 @@ extern int vfMonitorDisplay;
 extern int vfBoxSuppress;
 // Set while a prompt without its end of line stands in the output.
 extern int vfPartialLine;
+// Set while standard output holds a line that the simulated I/O's screen
+// streams left open; the next print ends it first.
+extern int vfOpenLine;
 
 // Asks a yes/no question; echoes "> Yes" or "> No" into the command
 // window. True for yes.

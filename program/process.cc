@@ -21,6 +21,7 @@
 #include "program/stop_hooks.h"
 #include "sim/cpumode.h"
 #include "sim/ee.h"
+#include "sim/sio.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ void FreeSymbols(Process* p) {
 
 void ReleaseProcess(Process* p) {
   CloseAbsFile(p);
+  SioDeleteAll();
   FreeAssertions(p->assertions);
   FreeSymbols(p);
   InitProcess(p);
@@ -196,6 +198,9 @@ Process* create_process(const char* name) {
   }
   SetCurProcess(p);
   ee_reinit();
+  // The breakpoints went before the load; the simulated I/O calls' come
+  // back in the program as it is now.
+  SioReinstall();
   return p;
 }
 

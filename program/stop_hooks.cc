@@ -3,7 +3,9 @@
 #include "program/breakpoints.h"
 #include "program/location.h"
 #include "program/monitors.h"
+#include "program/process.h"
 #include "sim/ee.h"
+#include "sim/sio.h"
 
 namespace {
 
@@ -16,6 +18,14 @@ const EeBreakHit* CurrentHit() { return CurrentBreakHit(); }
 void SetCurrentHit(const EeBreakHit* hit) { SetCurrentBreakHit(AsRecord(hit)); }
 void Resume(int mode, uint32_t addr, long count) { ee_run(mode, 0, addr, count); }
 void SetTempBreak(uint32_t addr) { SetCodeBreak(addr, 0, "", kBreakAddr, true); }
+
+// At a hit, and where a single step ended on the entry of _simi or _simo.
+void ServeSio(const EeBreakHit* hit, uint32_t pc) {
+  if (hit || SioBreakAt(pc)) DoSio(pc);
+}
+
+// Assertion mode is off while the debugger runs the program for itself.
+bool QuietRun() { return !CurProcess()->assertions.mode; }
 
 void ShowStop(int flags) {
   ShowCurLoc(flags);
@@ -34,6 +44,8 @@ void InstallStopHooks() {
   h.set_current_hit = SetCurrentHit;
   h.resume = Resume;
   h.set_temp_break = SetTempBreak;
+  h.serve_sio = ServeSio;
+  h.quiet_run = QuietRun;
   h.set_location = SetCurLoc;
   h.show_location = ShowStop;
   h.drop_one_shots = DropOneShotBreaks;

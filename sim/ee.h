@@ -113,6 +113,9 @@ struct EeStopHooks {
   const EeBreakHit* pending_count;                // a counted breakpoint passed
   const EeBreakHit* (*current_hit)();
   void (*set_current_hit)(const EeBreakHit* hit);
+  // Serves a simulated I/O call: at its breakpoint's hit, and (hit null)
+  // after a single step, which lands on the call's entry without meeting
+  // the mark there.
   void (*serve_sio)(const EeBreakHit* hit, uint32_t pc);
   void (*resume)(int mode, uint32_t addr, long count);
   void (*set_temp_break)(uint32_t addr);  // internal, count 0, kind 6
@@ -120,6 +123,9 @@ struct EeStopHooks {
   void (*show_location)(int flags);
   void (*update_view)();
   void (*drop_one_shots)();  // a stop not at a code breakpoint: count-0 records go
+  // True during the debugger's own runs, whose stops at simulated I/O
+  // calls show nothing and go on (an assertion run's quiet steps).
+  bool (*quiet_run)();
 };
 void ee_set_stop_hooks(const EeStopHooks& hooks);
 const EeStopHooks& ee_stop_hooks();

@@ -40,6 +40,9 @@ bool rewind_trace = false;
 // A run to an address without a breakpoint layer: the mark set for it.
 bool temp_break_set = false;
 uint32_t temp_break = 0;
+// The address that the current run to an address goes to, all ones for
+// other runs.
+uint32_t run_target = 0xFFFFFFFF;
 
 // The defaults of the stop hooks.
 const EeBreakHit kPendingCount{0, nullptr, nullptr};
@@ -52,7 +55,7 @@ void DefaultUpdateView() {}
 
 const EeStopHooks kDefaultHooks{nullptr, nullptr, nullptr, &kPendingCount, DefaultCurrentHit,
                                 DefaultSetCurrentHit, nullptr, nullptr, nullptr, DefaultSetLocation,
-                                DefaultShowLocation, DefaultUpdateView, nullptr};
+                                DefaultShowLocation, DefaultUpdateView, nullptr, nullptr};
 EeStopHooks hooks = kDefaultHooks;
 
 // Gathers the addresses that a download could not place in memory, so that
@@ -122,6 +125,7 @@ long ee_run(int mode, int, uint32_t addr, long) {
   if (previous != ee_user_break) saved_handler = previous;
   if (!EeSim()) return -1;
   int lift = mode & 0x10;
+  run_target = (mode & ~0x10) == 2 ? addr : 0xFFFFFFFF;
   switch (mode & ~0x10) {
     case 1:
       if (ee_single_step(lift) == 1) ee_stop_flags |= 4;
@@ -218,7 +222,15 @@ int ee_handle_stop(int, int) {
         if (hit->kind == 12) {
           hooks.set_location(pc);
           if (hooks.serve_sio) hooks.serve_sio(hit, pc);
-          resume = vRepeatState != kRepeatStep && vRepeatState != kRepeatStepInstr && !(ee_stop_flags & 8);
+          // A run to the call's entry has reached its end there.
+          if (pc == run_target) {
+            hooks.set_current_hit(nullptr);
+            r = -1;
+            break;
+          }
+          bool quiet = hooks.quiet_run && hooks.quiet_run();
+          resume = !(ee_stop_flags & 8) &&
+                   (quiet || (vRepeatState != kRepeatStep && vRepeatState != kRepeatStepInstr));
         }
         if (hit->commands && !(ee_stop_flags & 8)) {
           SetLexCursor(hit->commands);
@@ -228,7 +240,10 @@ int ee_handle_stop(int, int) {
       }
       if (!hooks.resume) break;
       ee_stop_flags = 0;
+      // The run goes on to where it was going.
+      uint32_t target = run_target;
       hooks.resume(16, 0xFFFFFFFF, 0);
+      run_target = target;
       continue;
     }
     if (ee_stop_flags & 2) {
@@ -251,6 +266,7 @@ int ee_handle_stop(int, int) {
     }
     if (ee_stop_flags & 4) {
       hooks.set_current_hit(nullptr);
+      if (hooks.serve_sio) hooks.serve_sio(nullptr, pc);
       r = -1;
       break;
     }

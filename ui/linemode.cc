@@ -10,6 +10,7 @@
 #include "kernel/error.h"
 #include "kernel/lexer.h"
 #include "kernel/macros.h"
+#include "kernel/output.h"
 #include "kernel/playback.h"
 #include "kernel/settings.h"
 #include "kernel/startup.h"
@@ -117,6 +118,8 @@ void RunCommandLoop() {
       if (NextPlaybackLine(line, sizeof line)) RunLine(line);
       continue;
     }
+    // A line that a simulated I/O stream left open ends before the prompt.
+    if (prompt[0]) FlushPartialLine();
     if (!ReadCommandLine(prompt, line, sizeof line, nullptr)) break;
     RunLine(line);
   }
