@@ -19,6 +19,7 @@
 #include "sim/ee.h"
 #include "sim/regs.h"
 #include "sim/target_addr.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -91,30 +92,38 @@ void RemoveBreak(uint32_t& addr) {
   addr = kNone;
 }
 
-// Screen output on standard output: a stream's text ends the line that
-// the debugger left open, and c output leaves its last line open.
+// Screen output. Without c the text is one line; with c each CR, LF,
+// CR LF or LF CR ends a line, control characters but TAB print as blanks
+// and the last line stays open for the next transfer. In line mode it
+// goes to standard output, where the debugger's next print ends an open
+// line; the GUI has no SIO windows yet, so there each piece is a line of
+// the command window.
 void WriteScreen(const Stream& s, const char* text) {
+  std::string out;
+  bool open = false;
   if (s.format != 'c') {
-    FlushPartialLine();
-    size_t n = std::strlen(text);
-    std::fputs(text, stdout);
-    if (n == 0 || text[n - 1] != '\n') std::fputc('\n', stdout);
-    vfOpenLine = 0;
-    std::fflush(stdout);
+    out = text;
+    if (out.empty() || out.back() != '\n') out += '\n';
+  } else {
+    for (const char* p = text; *p; ++p) {
+      if (*p == '\r' || *p == '\n') {
+        if ((p[1] == '\r' || p[1] == '\n') && p[1] != *p) ++p;
+        out += '\n';
+        continue;
+      }
+      unsigned char c = static_cast<unsigned char>(*p);
+      out += (c < 0x20 && c != '\t') || c == 0x7f ? ' ' : char(c);
+    }
+    open = !out.empty() && out.back() != '\n';
+  }
+  if (vfWindowMode) {
+    if (!out.empty()) CmdPrintf("%s%s", out.c_str(), open ? "\n" : "");
     return;
   }
-  for (const char* p = text; *p; ++p) {
-    if (*p == '\r' || *p == '\n') {
-      // CR LF and LF CR end one line.
-      if ((p[1] == '\r' || p[1] == '\n') && p[1] != *p) ++p;
-      std::fputc('\n', stdout);
-      vfOpenLine = 0;
-      continue;
-    }
-    unsigned char c = static_cast<unsigned char>(*p);
-    std::fputc((c < 0x20 && c != '\t') || c == 0x7f ? ' ' : c, stdout);
-    vfOpenLine = 1;
-  }
+  // An open line of an earlier transfer ends first unless c goes on in it.
+  if (s.format != 'c') FlushPartialLine();
+  std::fputs(out.c_str(), stdout);
+  if (!out.empty()) vfOpenLine = open;
   std::fflush(stdout);
 }
 
@@ -334,6 +343,8 @@ int SioTransfer(long n, char* buffer, int length) {
     return 0;
   }
   if (s->screen()) {
+    // Typed input needs the stream's window in the GUI.
+    if (vfWindowMode) return -1;
     FlushPartialLine();
     if (!ReadCommandLine(s->prompt, buffer, length, nullptr)) return -1;
     // Typed at a terminal, the line ends itself; read from elsewhere the
