@@ -13,10 +13,11 @@
 #include "program/symtab.h"
 #include "sim/cpumode.h"
 
+bool vfMixedAsm = false;
+
 namespace {
 
 RegisterLookup vRegisterLookup = nullptr;
-bool vfMixedAsm = false;
 
 bool IsTyped(int st) {
   switch (st) {

@@ -22,6 +22,9 @@ void AddFieldOffset(const Se& agg, Se& member);
 using RegisterLookup = bool (*)(const char* name, Se& out);
 void SetRegisterLookup(RegisterLookup lookup);
 
+// $mixedasm: the source window's disassembly shows source lines.
+extern bool vfMixedAsm;
+
 // Installs the program's scope into the evaluator (at start-up).
 void InstallProgramScope();
 ExprScope& ProgramScope();

@@ -19,6 +19,7 @@ kit::Rect button_rect(const ButtonBar& bar, int index) {
 
 int draw_button_bar(kit::Window win, const ButtonBar& bar) {
   kit::Tools saved = kit::tools(win);
+  kit::set_tools(win, kit::default_tools());
   int n = button_count(bar);
   for (int i = 0; i < n; ++i) {
     kit::Rect r = button_rect(bar, i);
@@ -48,6 +49,7 @@ int press_button(kit::Window win, const ButtonBar& bar, int id) {
   kit::Font saved_font = kit::win_font(win);
   kit::Rect r = button_rect(bar, index);
   kit::set_clip(win, &r);
+  kit::set_tools(win, kit::default_tools());
   kit::win_set_font(win, {"fixed", kit::kPlain, 10});
   kit::FontMetrics m = kit::font_metrics(win);
   int baseline = bar.top + (bar.height - (m.ascent + m.descent + m.leading)) / 2 + m.leading + m.ascent;

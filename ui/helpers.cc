@@ -20,6 +20,7 @@
 #include "ui/registry.h"
 #include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
+#include "ui/windows/source.h"
 
 extern char** environ;
 
@@ -62,6 +63,7 @@ int run_command_line(kit::Window win, const std::string& text) {
   // that show its state.
   register_window_after_command(EeStates64() != states);
   list_windows_after_command();
+  source_after_command();
   update_menus(win);
   return result;
 }

@@ -33,6 +33,7 @@
 #include "ui/windows/colour.h"
 #include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
+#include "ui/windows/source.h"
 
 namespace gui {
 
@@ -80,6 +81,11 @@ constexpr struct {
     {W_REGISTER, register_window_create},
     {W_DATA, data_window_create},
     {516, assign_reg_dialog_create},
+    {W_SOURCE, source_window_create},
+    {1195, source_run_to_cursor_command},
+    {1253, source_toggle_command},
+    {1005, source_breakpoint_dialog_command},
+    {1011, source_edit_command},
 };
 
 bool has_module(int resource) {
@@ -89,15 +95,14 @@ bool has_module(int resource) {
 }
 
 bool animate = false;
-int source_view = 0, trace_view = 0;
+int trace_view = 0;
 kit::Window last_menu_window = kit::kNoWindow;
 
 void* as_argument(kit::Window win) { return window_argument(win); }
 
 bool idle() { return !GetBusy() && !command_sequence_running(); }
 bool loaded() { return ProgramLoaded(); }
-// The source window's cursor: none until the source window exists.
-bool cursor() { return false; }
+bool cursor() { return source_cursor_valid(); }
 
 void open(int resource, kit::Window win) { invoke(resource, as_argument(win)); }
 
@@ -148,7 +153,7 @@ void view_command(kit::Window win, int command) {
     InitTarget();
     vfTargetInitialised = 1;
   }
-  if (command >= 1247 && command <= 1249) source_view = command - 1247;
+  request_source_view(command);
   if (command == 1006) trace_view = 2;
   if (command == 1007) trace_view = 1;
   if (command == 1009) trace_view = 0;
@@ -237,6 +242,7 @@ void show_window(kit::Window win, int resource) {
   if (slot == kNoSlot) return;
   if (slots[slot].open) {
     kit::Window w = slots[slot].win;
+    if (resource == W_SOURCE) switch_source_view();
     if (kit::win_minimized(w)) kit::win_restore_no_activate(w);
     kit::win_show(w, true);
     kit::win_raise(w);
@@ -263,7 +269,7 @@ int help_context_of(kit::Window win) {
   }
 }
 
-int requested_source_view() { return source_view; }
+int requested_source_view() { return requested_view(); }
 int requested_trace_view() { return trace_view; }
 bool animating() { return animate; }
 

@@ -38,6 +38,16 @@
 //                       flag-text part that begins with NAME)
 //   probe NAME          logs "probe NAME: #RRGGBB" of the register window's
 //                       canvas inside NAME's value, behind its text
+//   drag 503 R C R C    a mouse drag in the source window from row R
+//                       (a line, or a row of the disassembly list) and
+//                       column C to another
+//   dclick 503 ROW      a double click on that row of the source window
+//   button ID           a click on that button of the source window's bar
+//   cursor 503          logs "cursor 503: LINE ADDRESS"
+//   row-colours 503 ROW logs "row-colours 503 ROW: RRGGBB …", the colours inside
+//                       the row's right end (its fill, away from the text)
+//   keep-canvas 503     keeps what the source window shows; same-canvas
+//                       503 logs "canvas 503: same" or "canvas 503: changed"
 // Log lines: "run: LINE" (handed to the kernel), "out: LINE" (command
 // window), "box error: TEXT", "note: TEXT", "ask: TEXT -> BUTTON",
 // "dialog N: TITLE", "title N: TEXT", "cursor N: wait|arrow", "help
@@ -57,6 +67,8 @@
 #include <deque>
 #include <iostream>
 #include <string>
+#include <set>
+#include <sstream>
 #include <unistd.h>
 
 #include "kernel/executor.h"
@@ -67,6 +79,7 @@
 #include "ui/kit/kit_internal.h"
 #include "ui/registry.h"
 #include "ui/windows/register.h"
+#include "ui/windows/source.h"
 
 namespace {
 
@@ -165,13 +178,24 @@ bool parse_key(std::string name, int& key, Qt::KeyboardModifiers& mods) {
     key = Qt::Key_F1 + std::atoi(name.c_str() + 1) - 1;
     return true;
   }
-  if (name == "Enter") key = Qt::Key_Return;
+  if (name == "Up") key = Qt::Key_Up;
+  else if (name == "Down") key = Qt::Key_Down;
+  else if (name == "PgUp") key = Qt::Key_PageUp;
+  else if (name == "PgDn") key = Qt::Key_PageDown;
+  else if (name == "Home") key = Qt::Key_Home;
+  else if (name == "End") key = Qt::Key_End;
+  else if (name == "Enter") key = Qt::Key_Return;
   else if (name == "Esc") key = Qt::Key_Escape;
   else if (name == "Del") key = Qt::Key_Delete;
   else if (name == "Ins") key = Qt::Key_Insert;
   else if (name.size() == 1) key = std::toupper(static_cast<unsigned char>(name[0]));
   else return false;
   return true;
+}
+
+QWidget* source_client() {
+  kit::detail::WinRec* r = kit::detail::rec(gui::source_window());
+  return r ? r->client.data() : nullptr;
 }
 
 bool idle() { return !GetBusy() && !gui::command_sequence_running(); }
@@ -231,6 +255,54 @@ bool perform(const std::string& action) {
     }
   } else if (word == "click") {
     if (QWidget* w = kit::detail::control_widget(target(), id_of())) QTest::mouseClick(w, Qt::LeftButton);
+  } else if ((word == "dclick" || word == "drag") && id_of() == gui::W_SOURCE) {
+    QWidget* client = source_client();
+    if (!client) return true;
+    std::istringstream in(text_after_id());
+    long row = 0, row2 = 0;
+    int col = 1, col2 = 1;
+    in >> row >> col >> row2 >> col2;
+    auto at = [](long r, int c) {
+      kit::Point p = gui::source_cell_point(r, c);
+      return QPoint(p.x, p.y);
+    };
+    if (word == "dclick") {
+      QTest::mouseClick(client, Qt::LeftButton, {}, at(row, 0));
+      QTest::mouseDClick(client, Qt::LeftButton, {}, at(row, 0));
+    } else {
+      QTest::mousePress(client, Qt::LeftButton, {}, at(row, col));
+      QTest::mouseMove(client, at(row2, col2));
+      QTest::mouseRelease(client, Qt::LeftButton, {}, at(row2, col2));
+    }
+  } else if (word == "button") {
+    QWidget* client = source_client();
+    kit::Point p = gui::source_button_point(id_of());
+    if (client) QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(p.x, p.y));
+  } else if (word == "row-colours" || word == "keep-canvas" || word == "same-canvas") {
+    kit::detail::WinRec* r = kit::detail::rec(gui::source_window());
+    if (!r) return true;
+    static QImage kept;
+    if (word == "keep-canvas") {
+      kept = r->canvas.copy();
+    } else if (word == "same-canvas") {
+      out(std::string("canvas 503: ") + (r->canvas == kept ? "same" : "changed"));
+    } else {
+      long row = std::atol(text_after_id().c_str());
+      kit::Point p = gui::source_cell_point(row, 0);
+      std::set<QRgb> colours;
+      for (int y = p.y - 2; y <= p.y + 2; ++y)
+        for (int x = r->canvas.width() - 60; x < r->canvas.width() - 10; ++x)
+          colours.insert(r->canvas.pixel(x, y) & 0xFFFFFF);
+      std::string line = "row-colours 503 " + text_after_id() + ":";
+      for (QRgb c : colours) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06x", unsigned(c));
+        line += std::string(" ") + hex;
+      }
+      out(line);
+    }
+  } else if (word == "cursor") {
+    out("cursor 503: " + gui::source_cursor_text());
   } else if (word == "dclick") {
     auto* list = qobject_cast<QListWidget*>(kit::detail::control_widget(target(), id_of()));
     int row = std::atoi(text_after_id().c_str());
