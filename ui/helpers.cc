@@ -21,6 +21,7 @@
 #include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
 #include "ui/windows/source.h"
+#include "ui/windows/trace.h"
 
 extern char** environ;
 
@@ -61,9 +62,11 @@ int run_command_line(kit::Window win, const std::string& text) {
   ClearBusy();
   // A line that ran, stepped or reset the target is a stop for the windows
   // that show its state.
-  register_window_after_command(EeStates64() != states);
+  bool ran = EeStates64() != states;
+  register_window_after_command(ran);
   list_windows_after_command();
   source_after_command();
+  trace_window_after_command(ran);
   update_menus(win);
   return result;
 }

@@ -7,6 +7,7 @@
 #include "kernel/host.h"
 #include "kernel/settings.h"
 #include "kernel/startup.h"
+#include "program/ctrace.h"
 #include "program/process.h"
 #include "sim/cpumode.h"
 #include "sim/ee.h"
@@ -34,6 +35,7 @@
 #include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
 #include "ui/windows/source.h"
+#include "ui/windows/trace.h"
 
 namespace gui {
 
@@ -77,6 +79,7 @@ constexpr struct {
     {519, srcwin_setup_dialog_create},
     {W_NCOMMAND, command_window_create},
     {W_DESKTOP_SETUP, colour_setup_create},
+    {W_TRACE, trace_window_create},
     {W_STACK, stack_window_create},
     {W_REGISTER, register_window_create},
     {W_DATA, data_window_create},
@@ -154,9 +157,9 @@ void view_command(kit::Window win, int command) {
     vfTargetInitialised = 1;
   }
   request_source_view(command);
-  if (command == 1006) trace_view = 2;
-  if (command == 1007) trace_view = 1;
-  if (command == 1009) trace_view = 0;
+  if (command == 1006) trace_view = kCtraceHll;
+  if (command == 1007) trace_view = kCtraceAsm;
+  if (command == 1009) trace_view = kCtraceRaw;
   int slot = window_slot_of_command(command);
   show_window(win, slots[slot].resource);
   update_menus(win);
@@ -243,6 +246,7 @@ void show_window(kit::Window win, int resource) {
   if (slots[slot].open) {
     kit::Window w = slots[slot].win;
     if (resource == W_SOURCE) switch_source_view();
+    if (resource == W_TRACE) show_trace(w);
     if (kit::win_minimized(w)) kit::win_restore_no_activate(w);
     kit::win_show(w, true);
     kit::win_raise(w);

@@ -99,7 +99,8 @@ bool animating();
 // was Animate's.
 bool animate_tick(kit::Window win, int timer_id);
 
-// The views the source and trace windows are asked to show.
+// The views the source and trace windows are asked to show (the trace's
+// 4 high level, 2 assembly, 1 raw; 0 before any).
 int requested_source_view();
 int requested_trace_view();
 

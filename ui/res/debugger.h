@@ -34,7 +34,8 @@ extern const WinDef kDownloadDialog;     // 521 D_DOWNLOAD
 // The register window (511) and the Assign Register dialog (516).
 extern const WinDef kRegisterWindow;
 extern const WinDef kAssignRegDialog;
-// The stack (510) and data (512) windows.
+// The trace (509), stack (510) and data (512) windows.
+extern const WinDef kTraceWindow;
 extern const WinDef kStackWindow;
 extern const WinDef kDataWindow;
 

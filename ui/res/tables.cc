@@ -30,6 +30,7 @@ const Table& debugger_table() {
       kDownloadDialog,
       kRegisterWindow,
       kAssignRegDialog,
+      kTraceWindow,
       kStackWindow,
       kDataWindow,
   };
