@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kernel/cmdfiles.h"
 #include "kernel/dispatch.h"
@@ -27,6 +28,7 @@
 #include "program/process.h"
 #include "program/scope.h"
 #include "program/specials.h"
+#include "program/symtab.h"
 #include "sim/cpumode.h"
 #include "sim/ee.h"
 #include "sim/regfile.h"
@@ -555,4 +557,12 @@ void ExitDebugger(int code) {
   ui_end(code);
   std::fflush(stdout);
   std::exit(code);
+}
+
+std::vector<std::string> FillFileList() {
+  std::vector<std::string> names;
+  if (!ProgramLoaded()) return names;
+  for (long ifd = 1; ifd < CurProcess()->file_count; ++ifd)
+    if (FdFIfd(ifd).first_pd >= 0) names.push_back(NameFIfd(ifd));
+  return names;
 }

@@ -50,6 +50,9 @@ void AutoLoadApp();
 int FillCpuTypeList(std::vector<std::string>& list);
 // The 'N' command.
 void LoadProgram(const char* name);
+// The names of the program's modules that hold procedures, in file order; none
+// without a program.
+std::vector<std::string> FillFileList();
 
 // Processes pending events and hands a pending interrupt on. Result 0.
 int PumpEvents();

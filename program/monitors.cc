@@ -50,6 +50,8 @@ void DeleteAllMonitors() {
   monitors.clear();
 }
 
+std::vector<std::string> MonitorTexts() { return monitors; }
+
 void ListMonitors() {
   if (monitors.empty()) {
     CmdPrintf("No data being monitored\n");

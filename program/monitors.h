@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // "Data already being monitored `%s`" when the text is monitored.
 void AddMonitor(const std::string& text);
@@ -12,6 +13,8 @@ void DeleteMonitor(long number);
 void DeleteAllMonitors();
 void ListMonitors();
 int MonitorCount();
+// The monitors' texts in number order.
+std::vector<std::string> MonitorTexts();
 // Each monitor as "%d %s: " and its value; an error in one monitor ends
 // only that one.
 void ShowMonitors();

@@ -30,6 +30,9 @@
 #include "ui/dialogs/startup_opts.h"
 #include "ui/dialogs/toolbox.h"
 #include "ui/dialogs/toolbox_setup.h"
+#include "ui/dialogs/find.h"
+#include "ui/dialogs/funcs.h"
+#include "ui/dialogs/monitor.h"
 #include "ui/helpers.h"
 #include "ui/windows/colour.h"
 #include "ui/windows/listwin.h"
@@ -89,13 +92,11 @@ constexpr struct {
     {1253, source_toggle_command},
     {1005, source_breakpoint_dialog_command},
     {1011, source_edit_command},
+    {117, exec_function_create}, {118, function_lists_create}, {119, inspect_variable_create},
+    {120, variable_lists_create}, {132, find_function_create}, {133, find_line_create},
+    {134, find_address_create}, {135, search_string_create}, {522, module_list_create},
+    {142, monitor_setup_create}, {143, expr_setup_create},
 };
-
-bool has_module(int resource) {
-  for (const auto& m : kModules)
-    if (m.resource == resource) return true;
-  return false;
-}
 
 bool animate = false;
 int trace_view = 0;
@@ -300,13 +301,9 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1161: open(101, win); break;
     case 1162: run(win, "dn"); break;
     case 1164: {
-      ModuleRequest request;
-      request.win = win;
+      ModuleRequest request{win, "", true};
       invoke(522, &request);
-      if (request.chosen) {
-        show_window(win, W_SOURCE);
-        run_command_line(win, std::string("e ") + std::string(request.name).substr(0, 255));
-      }
+      if (request.chosen) run_in_source(win, "e " + request.name.substr(0, 255));
       break;
     }
     case 1166: kit::post_note("Selected menu item \"Print ...\""); break;
@@ -322,18 +319,12 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1185: open(133, win); break;
     case 1186: open(134, win); break;
     case 1183: {
-      // The dialog keeps the record and frees it; without the dialog
-      // there is none to make.
-      if (!has_module(135)) {
-        invoke(135, nullptr);
-        break;
-      }
-      auto* request = new SearchRequest;
-      request->free = [](SearchRequest* r) { delete r; };
-      invoke(135, request);
+      // The source window's selected text (none until it offers one).
+      SearchRequest request{"", 0};
+      search_string(win, &request, true);
       break;
     }
-    case 1189: show_window(win, W_SOURCE); invoke(135, nullptr); break;
+    case 1189: show_window(win, W_SOURCE); search_string(win, nullptr, false); break;
     case 1191: halt(); break;
     case 1192: run(win, "rst"); break;
     case 1193: run(win, "C"); break;
@@ -355,10 +346,9 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1209: open(142, win); break;
     case 1212: open(119, win); break;
     case 1213: {
-      ExpressionRequest request;
-      request.win = win;
+      ExprRequest request{win, ""};
       invoke(143, &request);
-      if (request.run) run_command_line(win, request.text);
+      if (request.result) run_command_line(win, request.text);
       break;
     }
     case 1194: {

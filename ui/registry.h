@@ -43,34 +43,11 @@ void* window_argument(kit::Window win);
 
 // The request records of the dialogs that hand something back; the dialog
 // sets the flag (last) on OK and the opener reads the record.
-// Module List (522) for Open Source: one module's name.
-struct ModuleRequest {
-  kit::Window win = kit::kNoWindow;
-  char name[256] = {};
-  int one_module = 1;
-  int chosen = 0;
-};
-// Expression Setup (143) for Evaluate Expression: the line run on OK.
-struct ExpressionRequest {
-  kit::Window win = kit::kNoWindow;
-  char text[128] = {};
-  long zero = 0;
-  int seven = 7;
-  int run = 0;
-};
 // Simulated I/O Setup (150).
 struct SioSetupRequest {
   kit::Window win = kit::kNoWindow;
   int zero = 0;
 };
-// Search String (135): the text to search for (the source window's
-// selection); the dialog frees the record with `free` when it is done.
-struct SearchRequest {
-  char text[200] = {};
-  int flag = 0;
-  void (*free)(SearchRequest*) = nullptr;
-};
-
 int window_slot_of(int resource);            // 0..13, kNoSlot
 int window_slot_of_command(int command);     // the slot a View command shows, -1
 kit::Window window_of_resource(int resource);  // kNoWindow when closed

@@ -38,5 +38,12 @@ extern const WinDef kAssignRegDialog;
 extern const WinDef kTraceWindow;
 extern const WinDef kStackWindow;
 extern const WinDef kDataWindow;
+// Browse Function, Find Line, Find Address, Search String (132-135) and
+// the Module List (522).
+extern const WinDef kFindDialogs[5];
+// Monitor Data (142) and Expression Setup (143).
+extern const WinDef kMonitorDialogs[2];
+// Call a Function, Function Lists, Inspect Variable, Variable Lists (117-120).
+extern const WinDef kFunctionDialogs[4];
 
 }  // namespace res

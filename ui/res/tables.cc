@@ -33,6 +33,17 @@ const Table& debugger_table() {
       kTraceWindow,
       kStackWindow,
       kDataWindow,
+      kFindDialogs[0],
+      kFindDialogs[1],
+      kFindDialogs[2],
+      kFindDialogs[3],
+      kFindDialogs[4],
+      kMonitorDialogs[0],
+      kMonitorDialogs[1],
+      kFunctionDialogs[0],
+      kFunctionDialogs[1],
+      kFunctionDialogs[2],
+      kFunctionDialogs[3],
   };
   static const MenuBar menus[] = {kDebuggerMenu};
   static const AccelTable accels[] = {kDebuggerAccels};
