@@ -6,6 +6,8 @@
 
 #include "kernel/error.h"
 #include "sim/ee.h"
+#include "ui/registry.h"
+#include "ui/windows/source.h"
 #include "ui/ui.h"
 
 namespace gui {
@@ -89,6 +91,16 @@ void ResizeWns(int top, int middle) {
   layout.top = top;
   layout.middle = middle;
   layout.command = layout.rows - top - middle;
+}
+
+void ExposeWn(int wn) {
+  kit::Window command = window_of_resource(W_NCOMMAND);
+  if (!command) ReportError("Command window presence required");
+  int resource = resource_of_text_window(wn);
+  if (resource < 0) ReportError("Unknown window");
+  if (wn == WN_SOURCE) request_source_view(1247);
+  if (wn == WN_ASSEMBLY) request_source_view(shown_view() == kViewIntermixed && source_window() ? 1248 : 1249);
+  show_window(command, resource);
 }
 
 void WnPageCmd() { ui_post_note("\"w {n|p}\" command not supported"); }

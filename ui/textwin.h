@@ -42,6 +42,11 @@ int InitWindowMode();
 // The WW command's new sizes; "The window would be too large; total lines
 // must not be greater than %d" when they do not fit.
 void ResizeWns(int top, int middle);
+// The w command: shows the GUI window of text window `wn` (the source
+// window in the view that matches 1 or 2). Needs the command window open
+// ("Command window presence required"); a window without a GUI window is
+// "Unknown window".
+void ExposeWn(int wn);
 // "w n" and "w p": a message box, nothing more.
 void WnPageCmd();
 // Only the source, assembly and data windows scroll; others give "Can not

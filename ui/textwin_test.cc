@@ -89,6 +89,12 @@ TEST(TextWindows, PageKeysScrollingAndStreams) {
   for (int i = 0; i < 4; ++i) gui::CloseSioSubWn(i);
 }
 
+TEST(TextWindows, ExposeNeedsTheCommandWindow) {
+  kit::test::answer("Command window presence required", "OK");
+  EXPECT_THROW(gui::ExposeWn(1), UserError);
+  EXPECT_EQ(kit::test::log().back(), "error: Command window presence required");
+}
+
 TEST(TextWindows, SourceLineFormat) {
   gui::InitWindowMode();
   EXPECT_EQ(gui::format_source_line(7, '*', "int x;"), "   7:  *int x;");

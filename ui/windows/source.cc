@@ -83,6 +83,16 @@ int requested = kViewSource;
 
 std::uint32_t current_pc() { return ee_read_register(3); }
 
+// An instruction address as a command's argument: the address of the
+// code byte ("&code:0x10"); the space's text alone would be the byte's
+// contents. Addresses outside the code space as SzFAddrHex names them.
+std::string address_argument(std::uint32_t addr) {
+  char text[32];
+  if (addr >= kCodeBase && addr <= 0xFFFFFF) std::snprintf(text, sizeof text, "code:0x%x", unsigned(addr - kCodeBase));
+  else std::snprintf(text, sizeof text, "%s", SzFAddrHex(addr));
+  return std::string("&") + std::string(text).substr(0, 17);
+}
+
 bool disassembly() { return s.view != kViewSource; }
 long top() { return disassembly() ? s.top_row : s.top_line; }
 
@@ -686,7 +696,7 @@ void toggle_breakpoint_at_cursor(long file, long line, std::uint32_t addr) {
   else if (by_line)
     run_command_line(win, std::to_string(line) + " b");
   else if (addr != kNoAddr)
-    run_command_line(win, std::string(SzFAddrHex(addr)) + " bi");
+    run_command_line(win, address_argument(addr) + " bi");
 }
 
 void run_to_cursor(kit::Window from) {
@@ -708,9 +718,7 @@ void run_to_cursor(kit::Window from) {
       kit::post_error("Cursor is located at execution position");
       return;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17s bI;C", SzFAddrHex(s.cursor_addr));
-    run_command_line(s.win, text);
+    run_command_line(s.win, address_argument(s.cursor_addr) + " bI;C");
   }
 }
 
@@ -723,7 +731,7 @@ std::string breakpoint_dialog_command(const BreakDialogRecord& r, long new_index
     if (!r.list.empty()) text += " { " + r.list + " }";
     return text;
   }
-  text = std::string(SzFAddrHex(r.addr)) + " b" + (r.count < 0 ? 'I' : 'i');
+  text = address_argument(r.addr) + " b" + (r.count < 0 ? 'I' : 'i');
   if (!r.list.empty()) text += " { " + r.list + " }";
   long index = r.existing ? r.existing_index : new_index;
   if (r.count > 1 && index < break_max)
