@@ -15,12 +15,18 @@ namespace simcore {
 // compiler would stop short of that in a function of its size.
 #define TARN_HOT [[gnu::always_inline]] inline
 
-// What a handler works on: the fetch offset behind its opcode, left at the
-// next instruction, and the states it takes beyond its table entry. The run
-// loop keeps both in registers (ctx.off is only current in the slow paths).
+// What a handler works on: the fetch position behind its opcode, left at
+// the next instruction, and the states it takes beyond its table entry.
+// The run loop keeps it in registers: the PC offset with the page under it
+// (its linear base, attribute and data bytes), which only a page change
+// reloads from the context (ctx.off and the context's page are only
+// current in the slow paths).
 struct cursor {
-  uint32_t off;
+  uint64_t off;  // as wide as an index, so that it needs no extension
   uint32_t extra;
+  uint32_t base;
+  const uint8_t* attr;
+  const uint8_t* data;
 };
 using handler = void (*)(cursor& c);
 
@@ -150,44 +156,53 @@ TARN_HOT void set_OVN_sum(int16_t sum) {
   ctx.n = uint16_t(sum);
 }
 
-// Program counter and code fetch, from the fetch offset `o` of the page.
-TARN_HOT uint32_t linear_pc(uint32_t o) {
-  uint32_t pc = ctx.page_base + o;
+// Program counter and code fetch, from the fetch offset `o` of the page at
+// `base`.
+TARN_HOT uint32_t linear_pc(uint32_t base, uint32_t o) {
+  uint32_t pc = base + o;
   return pc == 0x1000000 ? 0xFF0000 : pc;
 }
-TARN_HOT uint8_t fetch8(uint32_t& o) {
-  uint8_t b;
-  if (ctx.attr_page[o]) {
-    ctx.off = o;
-    b = sim_fetch_code();
-    o = ctx.off;
-  } else {
-    b = ctx.data_page[o];
-  }
-  ++o;
+// The context's page into the cursor, after a slow path moved it.
+TARN_HOT void take_page(cursor& c) {
+  c.off = ctx.off;
+  c.base = ctx.page_base;
+  c.attr = ctx.attr_page;
+  c.data = ctx.data_page;
+}
+// The byte under the cursor, which stays on it; a byte whose attribute is
+// not zero through the slow path.
+TARN_HOT uint8_t peek8_slow(cursor& c) {
+  ctx.off = uint32_t(c.off);
+  uint8_t b = sim_fetch_code();
+  take_page(c);
   return b;
 }
-TARN_HOT uint8_t fetch8(cursor& c) { return fetch8(c.off); }
+TARN_HOT uint8_t peek8(cursor& c) { return c.attr[c.off] ? peek8_slow(c) : c.data[c.off]; }
+TARN_HOT uint8_t fetch8(cursor& c) {
+  uint8_t b = peek8(c);
+  ++c.off;
+  return b;
+}
 TARN_HOT uint16_t fetch16(cursor& c) {
   uint16_t hi = fetch8(c);
   return uint16_t(hi << 8 | fetch8(c));
 }
-TARN_HOT uint32_t linear_pc(const cursor& c) { return linear_pc(c.off); }
+TARN_HOT uint32_t linear_pc(const cursor& c) { return linear_pc(c.base, uint32_t(c.off)); }
 TARN_HOT void jump(cursor& c, uint32_t target) {
   target &= SIM_ADDR_MASK;
-  if ((target & 0xFFF800) == ctx.page_base) {
+  if ((target & 0xFFF800) == c.base) {
     c.off = target & 0x7FF;
   } else {
     load_page(target);
-    c.off = ctx.off;
+    take_page(c);
   }
 }
 // Relative jump from the PC behind the instruction; within the page it
 // only moves the offset. Taken conditional jumps cost 3 more states under
 // 80C251 timing.
 TARN_HOT void branch(cursor& c, int8_t rel) {
-  uint32_t t = c.off + uint32_t(int32_t(rel));
-  if ((t | c.off) < uint32_t(SIM_PAGE_SIZE)) [[likely]]  // both within the page
+  uint64_t t = c.off + uint64_t(int64_t(rel));
+  if ((t | c.off) < SIM_PAGE_SIZE) [[likely]]  // both within the page
     c.off = t;
   else
     jump(c, linear_pc(c) + uint32_t(int32_t(rel)));

@@ -24,7 +24,7 @@ void load_page(uint32_t addr) {
 
 // The PC's attribute byte is not zero: a page end, a mark, no memory.
 uint8_t sim_fetch_code() {
-  uint32_t addr = linear_pc(ctx.off);
+  uint32_t addr = linear_pc(ctx.page_base, ctx.off);
   load_page(addr);
   return ctx.attr_page[ctx.off] ? sim_read_code_slow(addr) : ctx.data_page[ctx.off];
 }
@@ -54,92 +54,126 @@ void swap_source_binary(optable& base, optable& a5) {
   }
 }
 
-// The handler of each number, as one switch; its cases are inlined. False,
-// but true for the prefix, whose handler is the extended page's.
+// The handler of each number; the run loop inlines each behind a label.
 template <int Id>
 constexpr handler handler_of() {
   if constexpr (Id < kA5) return basepage::pick<Id>();
   else if constexpr (Id < kIllegal) return a5page::at(Id - kA5);
   else return illegal;
 }
-#define TARN_CASE(n) \
-  case n:                   \
-    if constexpr (n == 0xA5) \
-      return true;          \
-    handler_of<n>()(c);     \
-    return false;
-#define TARN_CASE4(n) TARN_CASE(n) TARN_CASE(n + 1) TARN_CASE(n + 2) TARN_CASE(n + 3)
-#define TARN_CASE16(n) TARN_CASE4(n) TARN_CASE4(n + 4) TARN_CASE4(n + 8) TARN_CASE4(n + 12)
-#define TARN_CASE64(n) TARN_CASE16(n) TARN_CASE16(n + 16) TARN_CASE16(n + 32) TARN_CASE16(n + 48)
-#define TARN_CASE256(n) TARN_CASE64(n) TARN_CASE64(n + 64) TARN_CASE64(n + 128) TARN_CASE64(n + 192)
-TARN_HOT bool dispatch(uint16_t id, cursor& c) {
-  switch (id) {
-    TARN_CASE256(0)
-    TARN_CASE256(256)
-    TARN_CASE(512)
-    default: __builtin_unreachable();  // the tables hold no other number
-  }
-}
-#undef TARN_CASE256
-#undef TARN_CASE64
-#undef TARN_CASE16
-#undef TARN_CASE4
-#undef TARN_CASE
 
-// The run loop: PC offset and state counter in registers, one compare
-// against the bound for the state limit and a stop (the bound is the limit
-// plus one, 0 once a stop is set); a counter that passes 32 bits is taken
-// back by 2^32 and compared again, as a 32-bit counter wraps.
+// The column flag of the descriptor that dispatched handler Id: a table
+// entry's flag is its opcode's (low nibble above 5), and the opcode's low
+// nibble is the handler number's, except for kIllegal.
+template <int Id>
+TARN_HOT uint16_t column(const opdesc* d) {
+  if constexpr (Id == kIllegal) return d->column;
+  else return (Id & 0xF) > 5;
+}
+
+// Labels and their table by hex digits: handler 0xHML runs at label LHML.
+#define TARN_ADDR(h, m, l) &&L##h##m##l,
+#define TARN_ADDR16(h, m)                                                                       \
+  TARN_ADDR(h, m, 0) TARN_ADDR(h, m, 1) TARN_ADDR(h, m, 2) TARN_ADDR(h, m, 3) TARN_ADDR(h, m, 4) \
+  TARN_ADDR(h, m, 5) TARN_ADDR(h, m, 6) TARN_ADDR(h, m, 7) TARN_ADDR(h, m, 8) TARN_ADDR(h, m, 9) \
+  TARN_ADDR(h, m, A) TARN_ADDR(h, m, B) TARN_ADDR(h, m, C) TARN_ADDR(h, m, D) TARN_ADDR(h, m, E) \
+  TARN_ADDR(h, m, F)
+#define TARN_CASE(h, m, l)                        \
+  L##h##m##l:                                     \
+  if constexpr (0x##h##m##l == 0xA5) {            \
+    goto prefix;                                  \
+  } else {                                        \
+    adjust += column<0x##h##m##l>(d);             \
+    handler_of<0x##h##m##l>()(c);                 \
+    TARN_NEXT;                                    \
+  }
+#define TARN_CASE16(h, m)                                                                       \
+  TARN_CASE(h, m, 0) TARN_CASE(h, m, 1) TARN_CASE(h, m, 2) TARN_CASE(h, m, 3) TARN_CASE(h, m, 4) \
+  TARN_CASE(h, m, 5) TARN_CASE(h, m, 6) TARN_CASE(h, m, 7) TARN_CASE(h, m, 8) TARN_CASE(h, m, 9) \
+  TARN_CASE(h, m, A) TARN_CASE(h, m, B) TARN_CASE(h, m, C) TARN_CASE(h, m, D) TARN_CASE(h, m, E) \
+  TARN_CASE(h, m, F)
+#define TARN_PAGE(X, h)                                                                \
+  X(h, 0) X(h, 1) X(h, 2) X(h, 3) X(h, 4) X(h, 5) X(h, 6) X(h, 7) X(h, 8) X(h, 9) X(h, A) \
+  X(h, B) X(h, C) X(h, D) X(h, E) X(h, F)
+
+// The run loop, threaded: every handler ends in its own copy of the next
+// instruction's dispatch (TARN_NEXT), so each has its own indirect jump.
+// PC offset, page and state counter stay in registers; one compare against
+// the bound covers the state limit and a stop (the bound is the limit plus
+// one, 0 once a stop is set); a counter that passes 32 bits is taken back
+// by 2^32 and compared again, as a 32-bit counter wraps.
 template <bool Trace>
 void run_loop(sim_state* s) {
-  // Only what every instruction needs stays live across the handler call.
+  static void* const labels[] = {TARN_PAGE(TARN_ADDR16, 0) TARN_PAGE(TARN_ADDR16, 1) &&L200};
   uint32_t* tp = s->trace_pos;
   uint32_t* const tend = s->trace_end;
   int32_t adjust = 0;
-  context& c = ctx;
-  uint64_t states = c.states;
-  uint32_t o = c.off;
-  c.bound = c.stop == SIM_RUNNING ? uint64_t(s->limit) + 1 : 0;
-  while (c.bound) {
-    uint8_t opcode;
-    if (c.attr_page[o]) {
-      c.off = o;
-      opcode = sim_fetch_code();
-      o = c.off;
-      if (c.stop != SIM_RUNNING) break;
-    } else {
-      opcode = c.data_page[o];
-    }
-    if constexpr (Trace) {
-      *tp = c.page_base + o;
-      if (++tp == tend) {
-        ++s->trace_wraps;
-        tp = s->trace_begin;
-      }
-    }
-    ++o;
-    const opdesc* d = &op.base[opcode];
-    adjust += d->column;
-    cursor next{o, 0};
-    for (;;) {
-      states += d->states;
-      if (!dispatch(d->id, next)) break;
-      d = &op.a5[fetch8(next)];
-      --adjust;
-    }
-    o = next.off;
-    states += next.extra;
-    if (states >= c.bound) {
-      if (c.stop != SIM_RUNNING || states < (uint64_t(1) << 32)) break;
-      states -= uint64_t(1) << 32;
-      if (states >= c.bound) break;
-    }
+  uint64_t states = ctx.states;
+  cursor c{ctx.off, 0, ctx.page_base, ctx.attr_page, ctx.data_page};
+  uint8_t opcode;
+  const opdesc* d;
+  ctx.bound = ctx.stop == SIM_RUNNING ? uint64_t(s->limit) + 1 : 0;
+  if (!ctx.bound) goto out;
+
+// The instruction under the cursor (a byte whose attribute is not zero
+// through the slow path, which can stop), decoded and dispatched.
+#define TARN_DECODE                  \
+  if constexpr (Trace) {             \
+    *tp = c.base + uint32_t(c.off);  \
+    if (++tp == tend) [[unlikely]] { \
+      ++s->trace_wraps;              \
+      tp = s->trace_begin;           \
+    }                                \
+  }                                  \
+  ++c.off;                           \
+  d = &op.base[opcode];              \
+  c.extra = 0;                       \
+  states += d->states;               \
+  goto* labels[d->id]
+#define TARN_NEXT                                        \
+  states += c.extra;                                     \
+  if (states >= ctx.bound) [[unlikely]] goto limit;      \
+  if (c.attr[c.off]) [[unlikely]] goto fetch;            \
+  opcode = c.data[c.off];                                \
+  TARN_DECODE
+
+fetch:
+  if (c.attr[c.off]) {
+    opcode = peek8_slow(c);
+    if (ctx.stop != SIM_RUNNING) goto out;
+  } else {
+    opcode = c.data[c.off];
   }
-  c.off = o;
-  s->other_states += uint32_t(states - c.states) + uint32_t(adjust);
-  c.states = uint32_t(states);
+  TARN_DECODE;
+
+prefix:  // 0xA5: the handler is the extended page's; its column flag does not count
+  d = &op.a5[fetch8(c)];
+  adjust -= 1 + d->column;
+  states += d->states;
+  goto* labels[d->id];
+
+  TARN_PAGE(TARN_CASE16, 0)
+  TARN_PAGE(TARN_CASE16, 1)
+  TARN_CASE(2, 0, 0)
+
+limit:
+  if (ctx.stop == SIM_RUNNING && states >= (uint64_t(1) << 32)) {
+    states -= uint64_t(1) << 32;
+    if (states < ctx.bound) goto fetch;
+  }
+out:
+  ctx.off = uint32_t(c.off);
+  s->other_states += uint32_t(states - ctx.states) + uint32_t(adjust);
+  ctx.states = uint32_t(states);
   if constexpr (Trace) s->trace_pos = tp;
 }
+#undef TARN_NEXT
+#undef TARN_DECODE
+#undef TARN_PAGE
+#undef TARN_CASE16
+#undef TARN_CASE
+#undef TARN_ADDR16
+#undef TARN_ADDR
 
 }  // namespace
 }  // namespace simcore
@@ -263,7 +297,7 @@ void sim_execute(sim_state* s) {
   s->fault_kind = ctx.fault_kind;
   s->stop = ctx.stop;
   s->states = ctx.states;
-  s->pc = linear_pc(ctx.off) & SIM_ADDR_MASK;
+  s->pc = linear_pc(ctx.page_base, ctx.off) & SIM_ADDR_MASK;
 }
 
 uint8_t sim_core_reg(int n) { return R(n & 63); }
