@@ -87,12 +87,13 @@ void CollectVars(long open, uint32_t addr, std::vector<long>& out) {
 
 // "name = value", "?" for a value that cannot be read.
 void PrintVar(Se& se) {
-  CmdPrintf("%s = ", se.name);
   // A register variable shows as its C type, not as a register.
   Se typed = se;
   typed.SetSc(scNil);
   DisplayFormat format;
   format.mode = int16_t(NaturalFormat(typed));
+  // A structure dump names the value in its own head.
+  if (format.mode != dmStruct) CmdPrintf("%s = ", se.name);
   try {
     PrintValue(se, &format, false, true, 0);
   } catch (const UserError& e) {
