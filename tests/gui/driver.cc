@@ -44,6 +44,7 @@
 //   dclick 503 ROW      a double click on that row of the source window
 //   button ID           a click on that button of the source window's bar
 //   cursor 503          logs "cursor 503: LINE ADDRESS"
+//   rows 503            logs "rows 503: N", the rows of its disassembly list
 //   row-colours 503 ROW logs "row-colours 503 ROW: RRGGBB …", the colours inside
 //                       the row's right end (its fill, away from the text)
 //   keep-canvas 503     keeps what the source window shows; same-canvas
@@ -301,6 +302,8 @@ bool perform(const std::string& action) {
       }
       out(line);
     }
+  } else if (word == "rows") {
+    out("rows 503: " + std::to_string(gui::source_row_count()));
   } else if (word == "cursor") {
     out("cursor 503: " + gui::source_cursor_text());
   } else if (word == "dclick") {

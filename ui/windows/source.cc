@@ -1064,6 +1064,8 @@ kit::Point source_button_point(int id) {
   return {-1, -1};
 }
 
+int source_row_count() { return s.list.count(); }
+
 std::string source_cursor_text() {
   std::string line = s.cursor_line > 0 ? std::to_string(s.cursor_line) : "---";
   return line + " " + (s.cursor_addr != kNoAddr ? SzFAddr(s.cursor_addr) : "-");

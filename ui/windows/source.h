@@ -62,6 +62,7 @@ std::string source_selection();
 kit::Point source_cell_point(long row, int col);
 kit::Point source_button_point(int id);
 std::string source_cursor_text();
+int source_row_count();  // rows of the disassembly list
 
 // A source line as the window shows it: tabs to the next multiple of 8
 // columns, carriage return, form feed and newline as blanks, BEL dropped,
