@@ -26,6 +26,7 @@
 #include "ui/dialogs/macros.h"
 #include "ui/dialogs/playback.h"
 #include "ui/dialogs/regwin_setup.h"
+#include "ui/dialogs/sio_setup.h"
 #include "ui/dialogs/srcwin_setup.h"
 #include "ui/dialogs/startup_opts.h"
 #include "ui/dialogs/toolbox.h"
@@ -78,6 +79,7 @@ constexpr struct {
     {147, buffer_setup_dialog_create},
     {D_VL_ABOUT, about_dialog_create},
     {149, startup_opts_dialog_create},
+    {150, sio_setup_dialog_create},
     {514, regwin_setup_dialog_create},
     {519, srcwin_setup_dialog_create},
     {W_NCOMMAND, command_window_create},

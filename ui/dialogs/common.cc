@@ -22,8 +22,19 @@ void post_unrecognized_control(kit::Window dlg) {
   kit::post_error(std::string("Unrecognized control in \"") + (def ? def->name : "") + "\"");
 }
 
+kit::Handler dialog_handler(void (*fill)(kit::Window), void (*control)(kit::Window, const kit::ControlData&)) {
+  return [fill, control](kit::Window dlg, const kit::Event& ev) {
+    switch (ev.kind) {
+      case kit::E_CREATE: fill(dlg); break;
+      case kit::E_CLOSE: kit::win_destroy(dlg); break;
+      case kit::E_CONTROL: control(dlg, ev.ctl); break;
+      default: break;
+    }
+  };
+}
+
 bool browse_into_field(kit::Window dlg, int field, const std::string& type, const std::string& title,
-                       bool from_field, bool save) {
+                       bool from_field, bool save, const char* failure) {
   kit::FileSpec spec;
   spec.dir = kit::default_dir();
   spec.type = type;
@@ -34,7 +45,7 @@ bool browse_into_field(kit::Window dlg, int field, const std::string& type, cons
     if (!dir.empty() && std::filesystem::is_directory(dir, ec)) spec.dir = dir.string();
   }
   kit::FileResult result = save ? kit::post_file_save(spec, title) : kit::post_file_open(spec, title);
-  if (result == kit::FileResult::Failed) kit::post_error("error in getting file name");
+  if (result == kit::FileResult::Failed) kit::post_error(failure);
   if (result != kit::FileResult::Ok) return false;
   std::string path = spec.dir;
   if (path.empty() || path.back() != '/') path += '/';

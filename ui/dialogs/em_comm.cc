@@ -102,15 +102,6 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: fill(dlg); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 const std::vector<std::string>& em_comm_ports() {
@@ -136,7 +127,7 @@ const std::vector<std::string>& em_comm_rates() {
 }
 
 long em_comm_dialog_create(void* argument) {
-  kit::dlg_create_res(kit::Modality::Modal, kResource, handler, argument);
+  kit::dlg_create_res(kit::Modality::Modal, kResource, dialog_handler(fill, control), argument);
   return 0;
 }
 

@@ -25,19 +25,12 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: kit::ctl_check(dlg, kTransparency, GetResBool(kKey)); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
+void fill(kit::Window dlg) { kit::ctl_check(dlg, kTransparency, GetResBool(kKey)); }
 
 }  // namespace
 
 long emu_startup_dialog_create(void* argument) {
-  kit::dlg_create_res(kit::Modality::Modal, kResource, handler, argument);
+  kit::dlg_create_res(kit::Modality::Modal, kResource, dialog_handler(fill, control), argument);
   return 0;
 }
 

@@ -95,15 +95,6 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: fill(dlg); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
-
 // Swaps each selected line with its neighbour at `step` (-1 up, 1 down),
 // the lines taken from the side they move to; gives the moved lines' new
 // places.
@@ -205,7 +196,7 @@ std::vector<std::pair<std::string, std::string>> regwin_settings(const std::vect
 
 long regwin_setup_dialog_create(void*) {
   State state;
-  kit::dlg_create_res(kit::Modality::Modal, kResource, handler, &state);
+  kit::dlg_create_res(kit::Modality::Modal, kResource, dialog_handler(fill, control), &state);
   return 0;
 }
 

@@ -81,20 +81,11 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: fill(dlg); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 long toolbox_setup_dialog_create(void*) {
   State state;
-  kit::dlg_create_res(kit::Modality::Modal, kResource, handler, &state);
+  kit::dlg_create_res(kit::Modality::Modal, kResource, dialog_handler(fill, control), &state);
   return 0;
 }
 

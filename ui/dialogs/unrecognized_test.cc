@@ -18,7 +18,9 @@ class Dialogs : public DialogTest {
       kit::win_destroy(d);
     });
     void* argument = gui::window_argument(kit::kNoWindow);
+    gui::SioSetupRequest sio{kit::kNoWindow, 2};
     if (number == 115) argument = const_cast<char*>("Emulator not found");
+    if (number == 150) argument = &sio;
     gui::invoke(number, argument);
   }
 };
@@ -30,6 +32,7 @@ constexpr struct {
 } kDialogs[] = {
     {109, true, "D_TBOX_SETUP"}, {110, false, "D_TBOX"},         {113, true, "D_EMUSTARTUP_OPTS"},
     {114, true, "D_EM_COMM"},    {115, true, "D_CONNECT_CHECK"}, {514, true, "D_REGWIN_SETUP"},
+    {150, true, "D_SIOCFG"},
 };
 
 TEST_F(Dialogs, AnUnknownControlIdNamesTheDialog) {

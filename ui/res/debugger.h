@@ -28,6 +28,7 @@ extern const WinDef kConnectCheckDialog;  // 115 D_CONNECT_CHECK
 extern const WinDef kAssertDialog;       // 127 D_ASSERT
 extern const WinDef kBufferSetupDialog;  // 147 D_BUFFER_SETUP
 extern const WinDef kStartupDialog;      // 149 D_STARTUP_OPTS
+extern const WinDef kSioSetupDialog;     // 150 D_SIOCFG
 extern const WinDef kRegwinSetupDialog;   // 514 D_REGWIN_SETUP
 extern const WinDef kSrcSetupDialog;     // 519 D_SRCWIN_SETUP
 extern const WinDef kDownloadDialog;     // 521 D_DOWNLOAD

@@ -25,6 +25,7 @@ const Table& debugger_table() {
       kAssertDialog,
       kBufferSetupDialog,
       kStartupDialog,
+      kSioSetupDialog,
       kRegwinSetupDialog,
       kSrcSetupDialog,
       kDownloadDialog,
