@@ -324,9 +324,9 @@ Layout Settle(const Se& value, const DisplayFormat* format, bool label, bool con
 
 // The name or address at the start of a line of contents.
 void PrintLabel(const Se& obj, bool first) {
+  // A register variable is labelled with its register, not its own name.
   if (obj.sc() == scRegister) {
-    const char* name = obj.name ? obj.name : "";
-    if (RegIsValid(int(obj.value))) CmdPrintf("$%s = ", name[0] == '$' ? name + 1 : name);
+    if (const char* reg = RegName(int(obj.value))) CmdPrintf("$%s = ", reg);
     return;
   }
   if (first && obj.name) {
@@ -400,8 +400,8 @@ void PrintItem(const Layout& l, const Se& shown, const Se& obj, int window) {
     }
     case dmAddress:
       if (!l.contents && obj.sc() == scRegister) {
-        const char* name = obj.name ? obj.name : "";
-        std::snprintf(text, sizeof text, "$%s", name[0] == '$' ? name + 1 : name);
+        const char* reg = RegName(int(obj.value));
+        std::snprintf(text, sizeof text, "$%s", reg ? reg : "?");
       } else if (IsStructType(obj) && l.contents) {
         std::snprintf(text, sizeof text, "<STRUCT>");
       } else if (obj.sc() == scBit && obj.st() != stMember && l.contents) {

@@ -102,7 +102,10 @@ void RegAssign(const Se& x, const Se& y) {
   }
 }
 
-int RegIsValid(int) { return 1; }
+const char* RegName(int n) {
+  const RegTable& t = Regs();
+  return n >= 0 && n < int(t.count) ? t.bare[size_t(n)] : nullptr;
+}
 
 void RegDump() {
   uint32_t r[61] = {};

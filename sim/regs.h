@@ -41,8 +41,9 @@ uint32_t RegReadSized(uint32_t* out, int n, int size);
 // Assigns the value record y to the register that x names, split over the
 // bank registers by y's size (0x1234 into R0 gives R0 0x12, R1 0x34).
 void RegAssign(const Se& x, const Se& y);
-// Every register number counts as a target register.
-int RegIsValid(int n);
+// The register's name without its '$' ("R7" for 15); null for a number
+// past the register file's.
+const char* RegName(int n);
 
 // The five lines of the register dump.
 void RegDump();
