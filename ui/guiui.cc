@@ -9,6 +9,7 @@
 #include "ui/helpers.h"
 #include "ui/kit/kit.h"
 #include "ui/registry.h"
+#include "ui/textwin.h"
 #include "ui/ui.h"
 
 namespace gui {
@@ -37,7 +38,9 @@ class GuiFrontEnd : public FrontEnd {
     else if (!tw.buffer.empty())
       write_text_line(tw, "\n", wn == 0);
   }
-  int InitWindowMode() override { return 0; }
+  // The text-window layout over the character-window layer that draws
+  // nothing.
+  int InitWindowMode() override { return gui::InitWindowMode(); }
   void FreeWindowMode() override {}
 
   void post_error(const char* text) override { kit::post_error(text); }

@@ -321,8 +321,8 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1185: open(133, win); break;
     case 1186: open(134, win); break;
     case 1183: {
-      // The source window's selected text (none until it offers one).
-      SearchRequest request{"", 0};
+      // The source window's selected text.
+      SearchRequest request{source_selection().substr(0, 199), 0};
       search_string(win, &request, true);
       break;
     }
@@ -348,7 +348,7 @@ void do_MB_COMMAND(kit::Window win, int command, bool shift, bool control) {
     case 1209: open(142, win); break;
     case 1212: open(119, win); break;
     case 1213: {
-      ExprRequest request{win, ""};
+      ExprRequest request{win, source_selection().substr(0, 127)};
       invoke(143, &request);
       if (request.result) run_command_line(win, request.text);
       break;

@@ -17,6 +17,7 @@
 #include "sim/ee.h"
 #include "sim/target_addr.h"
 #include "ui/buttonbar.h"
+#include "ui/dialogs/find.h"
 #include "ui/helpers.h"
 #include "ui/registry.h"
 #include "ui/windows/srcrows.h"
@@ -755,7 +756,8 @@ void selection_command(int id) {
     return;
   }
   if (id == 2013 || id == 2014) {
-    kit::post_note("invoke: Unknown dialog or window");
+    SearchRequest request{text.substr(0, 200), id == 2013 ? 2 : 1};
+    search_string(s.win, &request, false);
     return;
   }
   if (text.empty()) {
