@@ -253,6 +253,9 @@ Layout Settle(const Se& value, const DisplayFormat* format, bool label, bool con
     l.label = false;
     l.contents = true;
   }
+  // NextAddr leaves a special or debugger-held object where it is: a
+  // count would show the same item again and again.
+  if (item.sc() == scSpecial || item.sc() == scHost) l.count = 1;
   if (code) {
     // The value is the code address the instructions start at.
     Se v = item;
