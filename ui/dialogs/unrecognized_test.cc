@@ -1,5 +1,6 @@
 // Every dialog answers a control id it does not have with the error box
 // naming it, and stays open; each is saved as a screenshot once.
+#include "kernel/executor.h"
 #include "ui/dialogs/dialog_testing.h"
 
 namespace {
@@ -55,6 +56,10 @@ TEST_F(Dialogs, AnUnknownControlIdNamesTheDialog) {
 }
 
 TEST_F(Dialogs, Screenshots) {
+  if (!vfTargetInitialised) {  // the register table for Register Window Setup
+    InitTarget();
+    vfTargetInitialised = 1;
+  }
   for (const auto& d : kDialogs)
     open(d.number, d.modal, [&](kit::Window dlg) { kit::test::shot(dlg, std::string("dialog_") + d.name); });
 }
