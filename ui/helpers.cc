@@ -18,6 +18,7 @@
 #include "sim/ee_state.h"
 #include "ui/cmdwin.h"
 #include "ui/registry.h"
+#include "ui/textwin.h"
 #include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
 #include "ui/windows/source.h"
@@ -292,8 +293,10 @@ void scroll_view(kit::Window win, int view, const kit::ScrollData& scroll) {
 void scroll_text_to_end(kit::Window win, int view) { kit::tx_scroll_to_end(win, view); }
 
 TextWindow& text_window(int wn) {
-  static TextWindow windows[16];
-  return windows[wn >= 0 && wn < 16 ? wn : 0];
+  // The text-window mode's records, and a spare that takes the writes to a
+  // number outside them.
+  static TextWindow windows[kTextWindows + 1];
+  return windows[wn >= 0 && wn < kTextWindows ? wn : kTextWindows];
 }
 
 void renew_line_list(TextWindow& tw) { tw.lines.clear(); }

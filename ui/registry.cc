@@ -35,6 +35,7 @@
 #include "ui/dialogs/funcs.h"
 #include "ui/dialogs/monitor.h"
 #include "ui/helpers.h"
+#include "ui/textwin.h"
 #include "ui/windows/colour.h"
 #include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
@@ -218,11 +219,14 @@ void register_window(kit::Window win, int resource, int view, bool open) {
   if (slot == kNoSlot) return;
   slots[slot].open = open;
   slots[slot].win = open ? win : kit::kNoWindow;
-  if (resource == W_NCOMMAND) {
-    TextWindow& tw = text_window(0);
-    tw.win = open ? win : kit::kNoWindow;
-    tw.view = open ? view : 0;
-  }
+  // The window's text window: the command window is 0, the others come
+  // from the text-window mode's binding table. Unbinding drops its lines.
+  int wn = resource == W_NCOMMAND ? 0 : text_window_of_resource(resource);
+  if (wn < 0) return;
+  TextWindow& tw = text_window(wn);
+  tw.win = open ? win : kit::kNoWindow;
+  tw.view = open ? view : 0;
+  if (!open && wn != 0) renew_line_list(tw);
 }
 
 int window_slot_info(int slot, std::string* key, kit::Window* win, bool* open) {
