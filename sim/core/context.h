@@ -23,7 +23,7 @@ namespace simcore {
 // current in the slow paths).
 struct cursor {
   uint64_t off;  // as wide as an index, so that it needs no extension
-  uint32_t extra;
+  uint64_t extra;
   uint32_t base;
   const uint8_t* attr;
   const uint8_t* data;
