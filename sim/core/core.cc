@@ -62,13 +62,12 @@ constexpr handler handler_of() {
   else return illegal;
 }
 
-// The column flag of the descriptor that dispatched handler Id: a table
-// entry's flag is its opcode's (low nibble above 5), and the opcode's low
-// nibble is the handler number's, except for kIllegal.
+// The column flag of the opcode byte that dispatched handler Id (its low
+// nibble above 5): a handler's number has the low nibble of every byte that
+// selects it, kIllegal excepted.
 template <int Id>
-TARN_HOT uint16_t column(const opdesc* d) {
-  if constexpr (Id == kIllegal) return d->column;
-  else return (Id & 0xF) > 5;
+TARN_HOT int32_t column(uint32_t opcode) {
+  return ((Id == kIllegal ? opcode : Id) & 0xF) > 5;
 }
 
 // Labels and their table by hex digits: handler 0xHML runs at label LHML.
@@ -83,7 +82,7 @@ TARN_HOT uint16_t column(const opdesc* d) {
   if constexpr (0x##h##m##l == 0xA5) {            \
     goto prefix;                                  \
   } else {                                        \
-    adjust += column<0x##h##m##l>(d);             \
+    adjust += column<0x##h##m##l>(opcode);        \
     handler_of<0x##h##m##l>()(c);                 \
     TARN_NEXT;                                    \
   }
@@ -110,7 +109,7 @@ void run_loop(sim_state* s) {
   int32_t adjust = 0;
   uint64_t states = ctx.states;
   cursor c{ctx.off, 0, ctx.page_base, ctx.attr_page, ctx.data_page};
-  uint8_t opcode;
+  uint32_t opcode;  // the byte that selected the handler
   const opdesc* d;
   ctx.bound = ctx.stop == SIM_RUNNING ? uint64_t(s->limit) + 1 : 0;
   if (!ctx.bound) goto out;
@@ -147,8 +146,9 @@ fetch:
   TARN_DECODE;
 
 prefix:  // 0xA5: the handler is the extended page's; its column flag does not count
-  d = &op.a5[fetch8(c)];
-  adjust -= 1 + d->column;
+  opcode = fetch8(c);
+  adjust -= 1 + ((opcode & 0xF) > 5);
+  d = &op.a5[opcode];
   states += d->states;
   goto* labels[d->id];
 
