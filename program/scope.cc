@@ -9,6 +9,7 @@
 #include "kernel/startup.h"
 #include "program/frames.h"
 #include "program/process.h"
+#include "program/source.h"
 #include "program/specials.h"
 #include "program/symtab.h"
 #include "sim/cpumode.h"
@@ -127,6 +128,24 @@ class Scope : public ExprScope {
 
   bool FProcFName(const char* name, Se& out) override {
     return FindSymbol((1u << stProc) | (1u << stStaticProc), name, out, true);
+  }
+
+  // routine # line: the code address of that line of the routine.
+  void LineOfRoutine(const char* routine, int32_t line, Se& out) override {
+    long ipd = IpdFName(routine);
+    if (ipd < 0) ReportError("No symbol information for routine \"%s\" present", routine);
+    if (PdFIpd(ipd).iline <= 0) ReportError("No line numbers for routine \"%s\" present", routine);
+    uint32_t addr = AddrFIpdLine(ipd, line);
+    if (addr == kNoAddr) ReportError("There is no code at that line");
+    // A code pointer, as &routine gives.
+    out = BasicType(btUChar, false);
+    PushTq(out, tqPtr);
+    SetPq(out, TqDepth(out) - 1, pqCode);
+    ZeroBytes(out.bytes, sizeof out.bytes);
+    out.Put(addr);
+    out.value = addr;
+    out.SetSt(stComputed);
+    out.SetHeld(true);
   }
 
   void GlobalOnly(const char* name, Se& out) override {
