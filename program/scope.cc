@@ -70,6 +70,18 @@ bool FindSymbol(uint32_t mask, const char* name, Se& out, bool bias) {
   return false;
 }
 
+// A code address as a pointer value, as &routine gives.
+void CodePointer(uint32_t addr, Se& out) {
+  out = BasicType(btUChar, false);
+  PushTq(out, tqPtr);
+  SetPq(out, TqDepth(out) - 1, pqCode);
+  ZeroBytes(out.bytes, sizeof out.bytes);
+  out.Put(addr);
+  out.value = addr;
+  out.SetSt(stComputed);
+  out.SetHeld(true);
+}
+
 class Scope : public ExprScope {
  public:
   bool FSpcFName(const char* name, Se& out) override {
@@ -137,15 +149,14 @@ class Scope : public ExprScope {
     if (PdFIpd(ipd).iline <= 0) ReportError("No line numbers for routine \"%s\" present", routine);
     uint32_t addr = AddrFIpdLine(ipd, line);
     if (addr == kNoAddr) ReportError("There is no code at that line");
-    // A code pointer, as &routine gives.
-    out = BasicType(btUChar, false);
-    PushTq(out, tqPtr);
-    SetPq(out, TqDepth(out) - 1, pqCode);
-    ZeroBytes(out.bytes, sizeof out.bytes);
-    out.Put(addr);
-    out.value = addr;
-    out.SetSt(stComputed);
-    out.SetHeld(true);
+    CodePointer(addr, out);
+  }
+
+  // '.': the current location's address.
+  void CurrentLocation(Se& out) override {
+    uint32_t addr = CurProcess()->cur_addr;
+    if (addr == kNoAddr) ReportError("There is no current location");
+    CodePointer(addr, out);
   }
 
   void GlobalOnly(const char* name, Se& out) override {
