@@ -123,18 +123,6 @@ long BreakProcFName(const char* name) {
   return -1;
 }
 
-namespace {
-
-// The address of a procedure's first line (its start without lines).
-uint32_t ProcLineAddr(long ipd) {
-  Process* p = CurProcess();
-  if (ipd < 0 || ipd >= p->procedure_count) return kNone;
-  const ProcDesc& d = p->procs[size_t(ipd)];
-  return d.iline > 0 ? AddrFIpdLine(ipd, p->lines[size_t(d.iline)].line) : d.start;
-}
-
-// The watched address of a value: an object's own address, or the value
-// a computed one holds.
 uint32_t DataBreakAddr(const Se& v) {
   int st = v.st(), sc = v.sc();
   if (sc == scNil && (st == stComputed || st == stComputed - 1)) {
@@ -145,6 +133,17 @@ uint32_t DataBreakAddr(const Se& v) {
   if (object && (sc == scNil || sc == scFrame)) return v.value;
   ReportError("Wrong storage class for data breakpoint");
 }
+
+namespace {
+
+// The address of a procedure's first line (its start without lines).
+uint32_t ProcLineAddr(long ipd) {
+  Process* p = CurProcess();
+  if (ipd < 0 || ipd >= p->procedure_count) return kNone;
+  const ProcDesc& d = p->procs[size_t(ipd)];
+  return d.iline > 0 ? AddrFIpdLine(ipd, p->lines[size_t(d.iline)].line) : d.start;
+}
+
 
 // The location that the procedure forms move, put back afterwards.
 struct LocationKeeper {

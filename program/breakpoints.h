@@ -73,6 +73,9 @@ BreakRecord* SetCodeBreak(uint32_t addr, int count, const std::string& list, int
 // level < 0: the current location (for bt, bT the procedure named, when
 // named is not -1); else that many frames up.
 BreakRecord* SetProcBreak(int kind, bool temporary, long level, const std::string& list, long named);
+// The watched address of a value: an object's own address, or the value
+// a computed one holds; "Wrong storage class for data breakpoint" else.
+uint32_t DataBreakAddr(const Se& v);
 // The watched objects: first, and the last of a range (null: one object).
 BreakRecord* SetDataBreak(const Se& first, const Se* second, int access, const std::string& list,
                           const std::string& expr);

@@ -31,6 +31,7 @@
 #include "ui/dialogs/startup_opts.h"
 #include "ui/dialogs/toolbox.h"
 #include "ui/dialogs/toolbox_setup.h"
+#include "ui/dialogs/breaks.h"
 #include "ui/dialogs/find.h"
 #include "ui/dialogs/funcs.h"
 #include "ui/dialogs/monitor.h"
@@ -99,6 +100,7 @@ constexpr struct {
     {120, variable_lists_create}, {132, find_function_create}, {133, find_line_create},
     {134, find_address_create}, {135, search_string_create}, {522, module_list_create},
     {142, monitor_setup_create}, {143, expr_setup_create},
+    {128, break_dialog_create}, {130, code_break_dialog_create}, {146, data_break_dialog_create},
 };
 
 bool animate = false;

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "program/program_testing.h"
+#include "ui/dialogs/breaks.h"
 #include "ui/dialogs/find.h"
 #include "ui/dialogs/funcs.h"
 #include "ui/dialogs/monitor.h"
 #include "ui/kit/testing.h"
 #include "ui/registry.h"
 #include "ui/res/res.h"
+#include "ui/windows/source.h"
 
 namespace {
 
@@ -65,6 +67,23 @@ TEST(Dialogs, SearchLinesAndCall) {
   EXPECT_EQ(gui::call_line("main", "1,2"), "main(1,2)");
 }
 
+TEST(Dialogs, CodeBreakpointAddresses) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::uint32_t addr;
+  } cases[] = {
+      {"0x10", true, 0x10}, {" 0XfF ", true, 0xff}, {"017", true, 15},  {"0", true, 0},
+      {"12", true, 12},     {"0x1g", false, 0},     {"0x", false, 0},   {"08", false, 0},
+      {"12 3", false, 0},   {"", false, 0},         {"-1", false, 0},   {"1a", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t addr = 0;
+    EXPECT_EQ(gui::parse_break_address(c.text, &addr), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(addr, c.addr) << c.text;
+  }
+}
+
 class DialogControls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -81,7 +100,8 @@ TEST_F(DialogControls, UnknownControlGivesTheBox) {
   } cases[] = {
       {132, "D_FIND_FUNC"},  {133, "D_FIND_LINE"},     {134, "D_FIND_ADDR"},  {135, "D_SEARCH_STR"},
       {522, "D_MODULE"},     {142, "D_MONITOR_SETUP"}, {143, "D_EXPR_SETUP"}, {117, "D_EXEC_FUNC"},
-      {118, "D_FUNC_LISTS"}, {119, "D_INSPECTVAR"},    {120, "D_VAR_LISTS"},
+      {118, "D_FUNC_LISTS"}, {119, "D_INSPECTVAR"},    {120, "D_VAR_LISTS"},  {128, "D_BREAK"},
+      {130, "D_CBREAK"},     {146, "D_DBREAK"},
   };
   kit::test::answer("Unrecognized control", "OK");
   for (const Case& c : cases) {
@@ -98,7 +118,10 @@ TEST_F(DialogControls, UnknownControlGivesTheBox) {
     gui::ModuleRequest module;
     gui::PickRequest pick;
     gui::ExprRequest expr;
+    gui::BreakDialogRecord breakpoint;
+    breakpoint.data = c.number == 146;
     void* argument = nullptr;
+    if (c.number == 130 || c.number == 146) argument = &breakpoint;
     if (c.number == 522) argument = &module;
     if (c.number == 118 || c.number == 120) argument = &pick;
     if (c.number == 143) argument = &expr;

@@ -6,6 +6,7 @@
 #include "ui/dialogs/funcs.h"
 #include "ui/helpers.h"
 #include "ui/registry.h"
+#include "ui/windows/source.h"
 
 namespace gui {
 
@@ -18,6 +19,7 @@ std::string last_expression;
 void handler(kit::Window win, const kit::Event& ev) {
   switch (ev.kind) {
     case kit::E_CREATE:
+      if (std::string selected = source_selection(); !selected.empty()) last_expression = selected.substr(0, 255);
       kit::ctl_set_text(win, kName, last_expression);
       kit::edit_select_all(win, kName);
       break;

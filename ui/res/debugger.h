@@ -46,5 +46,7 @@ extern const WinDef kFindDialogs[5];
 extern const WinDef kMonitorDialogs[2];
 // Call a Function, Function Lists, Inspect Variable, Variable Lists (117-120).
 extern const WinDef kFunctionDialogs[4];
+// Breakpoints, Code Breakpoint, Data Breakpoint (128, 130, 146).
+extern const WinDef kBreakDialogs[3];
 
 }  // namespace res

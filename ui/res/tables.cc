@@ -45,6 +45,9 @@ const Table& debugger_table() {
       kFunctionDialogs[1],
       kFunctionDialogs[2],
       kFunctionDialogs[3],
+      kBreakDialogs[0],
+      kBreakDialogs[1],
+      kBreakDialogs[2],
   };
   static const MenuBar menus[] = {kDebuggerMenu};
   static const AccelTable accels[] = {kDebuggerAccels};
