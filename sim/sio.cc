@@ -96,9 +96,8 @@ void RemoveBreak(uint32_t& addr) {
 // CR LF or LF CR ends a line, control characters but TAB print as blanks
 // and the last line stays open for the next transfer. In line mode it
 // goes to standard output, where the debugger's next print ends an open
-// line; the GUI has no SIO windows yet, so there each piece is a line of
-// the command window.
-void WriteScreen(const Stream& s, const char* text) {
+// line; in the GUI to the stream's window.
+void WriteScreen(long n, const Stream& s, const char* text) {
   std::string out;
   bool open = false;
   if (s.format != 'c') {
@@ -117,7 +116,7 @@ void WriteScreen(const Stream& s, const char* text) {
     open = !out.empty() && out.back() != '\n';
   }
   if (vfWindowMode) {
-    if (!out.empty()) CmdPrintf("%s%s", out.c_str(), open ? "\n" : "");
+    if (!out.empty()) ui_sio_output(int(n), out.c_str());
     return;
   }
   // An open line of an earlier transfer ends first unless c goes on in it.
@@ -335,7 +334,7 @@ int SioTransfer(long n, char* buffer, int length) {
   Stream* s = Find(n);
   if (!s || length < 1) return -1;
   if (!s->input()) {
-    if (s->screen()) WriteScreen(*s, buffer);
+    if (s->screen()) WriteScreen(n, *s, buffer);
     if (s->file) {
       std::fprintf(s->file, "%s", buffer);
       std::fflush(s->file);
@@ -343,13 +342,16 @@ int SioTransfer(long n, char* buffer, int length) {
     return 0;
   }
   if (s->screen()) {
-    // Typed input needs the stream's window in the GUI.
-    if (vfWindowMode) return -1;
-    FlushPartialLine();
-    if (!ReadCommandLine(s->prompt, buffer, length, nullptr)) return -1;
-    // Typed at a terminal, the line ends itself; read from elsewhere the
-    // next output starts a line of its own.
-    if (!platform::stdin_is_terminal()) vfOpenLine = 1;
+    // In the GUI the stream's window asks for the line.
+    if (vfWindowMode) {
+      if (!ui_sio_input(int(n), buffer, length)) return -1;
+    } else {
+      FlushPartialLine();
+      if (!ReadCommandLine(s->prompt, buffer, length, nullptr)) return -1;
+      // Typed at a terminal, the line ends itself; read from elsewhere the
+      // next output starts a line of its own.
+      if (!platform::stdin_is_terminal()) vfOpenLine = 1;
+    }
     size_t used = std::strlen(buffer);
     if (s->format == 'c' && int(used) + 1 < length) std::strcat(buffer, "\n");
     return 0;

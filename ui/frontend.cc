@@ -49,3 +49,5 @@ void ui_pump_events() { fe().pump_events(); }
 void ui_store_window_geometry() { fe().store_window_geometry(); }
 void ui_end(int code) { fe().end(code); }
 int ui_shell_command(const char* line) { return fe().shell_command(line); }
+void ui_sio_output(int stream, const char* text) { fe().sio_output(stream, text ? text : ""); }
+bool ui_sio_input(int stream, char* buffer, int length) { return fe().sio_input(stream, buffer, length); }

@@ -11,6 +11,7 @@
 #include "ui/registry.h"
 #include "ui/textwin.h"
 #include "ui/ui.h"
+#include "ui/windows/sio.h"
 
 namespace gui {
 
@@ -69,6 +70,8 @@ class GuiFrontEnd : public FrontEnd {
       if (w != kit::task_window()) kit::win_destroy(w);
   }
   int shell_command(const char* line) override { return exec_program(line ? line : ""); }
+  void sio_output(int stream, const char* text) override { sio_window_output(stream, text); }
+  bool sio_input(int stream, char* buffer, int length) override { return sio_window_input(stream, buffer, length); }
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/dialogs/about.h"
 #include "ui/dialogs/assert_dlg.h"
 #include "ui/dialogs/assign_reg.h"
+#include "ui/dialogs/sio_input.h"
 #include "ui/dialogs/buffer_setup.h"
 #include "ui/dialogs/connect_check.h"
 #include "ui/dialogs/em_comm.h"
@@ -40,6 +41,7 @@
 #include "ui/windows/colour.h"
 #include "ui/windows/listwin.h"
 #include "ui/windows/register.h"
+#include "ui/windows/sio.h"
 #include "ui/windows/source.h"
 #include "ui/windows/trace.h"
 
@@ -87,6 +89,9 @@ constexpr struct {
     {W_NCOMMAND, command_window_create},
     {W_DESKTOP_SETUP, colour_setup_create},
     {W_TRACE, trace_window_create},
+    {700, sio_window_create}, {701, sio_window_create}, {702, sio_window_create}, {703, sio_window_create},
+    {704, sio_window_create}, {705, sio_window_create}, {706, sio_window_create}, {707, sio_window_create},
+    {518, sio_input_dialog_create},
     {W_STACK, stack_window_create},
     {W_REGISTER, register_window_create},
     {W_DATA, data_window_create},

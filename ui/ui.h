@@ -60,6 +60,13 @@ void ui_end(int code);
 // waits for it; the GUI starts it and goes on.
 int ui_shell_command(const char* line);
 
+// A screen stream of the simulated I/O in window mode: its output (lines
+// end in '\n'; a last line without one stays open for the next text) and
+// one line of input for it, at most length - 1 characters; false when
+// none was given.
+void ui_sio_output(int stream, const char* text);
+bool ui_sio_input(int stream, char* buffer, int length);
+
 // The front end behind the calls above.
 class FrontEnd {
  public:
@@ -84,6 +91,9 @@ class FrontEnd {
   virtual void store_window_geometry() = 0;
   virtual void end(int code) = 0;
   virtual int shell_command(const char* line) = 0;
+  // Screen streams outside window mode are served by the simulator itself.
+  virtual void sio_output(int stream, const char* text) {}
+  virtual bool sio_input(int stream, char* buffer, int length) { return false; }
 };
 
 // Line mode's front end, and the one in use (line mode until set).

@@ -16,6 +16,7 @@
 //   close ID|task       asks window ID (resource number) or the task to close
 //   wait-idle           waits until no command line and no sequence runs
 //   wait-busy           waits until a command line runs
+//   wait-dialog N       waits until the modal dialog on top is dialog N
 //   wait-playing        waits until a playback file plays
 //   sequence            logs "sequence: [playing, ]running|waiting|idle"
 //   wait MS             lets MS milliseconds of events pass
@@ -220,6 +221,10 @@ bool perform(const std::string& action) {
   };
   if (word == "wait-idle") return idle();
   if (word == "wait-busy") return GetBusy() != 0;
+  if (word == "wait-dialog") {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && kit::win_resource(modal->property("kit_window").toUInt()) == id_of();
+  }
   if (word == "wait-playing") return gui::command_playing_file();
   if (word == "sequence") {
     out(std::string("sequence: ") + (gui::command_playing_file() ? "playing, " : "") +

@@ -316,6 +316,8 @@ void copy_selection();
 // one per paragraph unless a right margin wraps them.
 void tx_append(Window win, int id, const std::string& paragraph);
 void tx_remove_first(Window win, int id, int count = 1);
+// Goes on with the last paragraph (a first one when there is none).
+void tx_append_to_last(Window win, int id, const std::string& text);
 int tx_count(Window win, int id);  // paragraphs
 std::string tx_paragraph(Window win, int id, int index);
 void tx_clear(Window win, int id);

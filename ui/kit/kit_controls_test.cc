@@ -64,6 +64,18 @@ TEST_F(KitControls, ADoubleClickOnLineTwoAndAMultipleSelection) {
   EXPECT_EQ(kit::list_first_selected(win, demo::kList), -1);
 }
 
+TEST_F(KitControls, ATextViewGoesOnWithItsLastParagraph) {
+  Recorder r;
+  kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());
+  kit::tx_append_to_last(win, demo::kView, "ab");
+  kit::tx_append_to_last(win, demo::kView, "c");
+  kit::tx_append(win, demo::kView, "d");
+  kit::tx_append_to_last(win, demo::kView, "e");
+  EXPECT_EQ(kit::tx_count(win, demo::kView), 2);
+  EXPECT_EQ(kit::tx_paragraph(win, demo::kView, 0), "abc");
+  EXPECT_EQ(kit::tx_paragraph(win, demo::kView, 1), "de");
+}
+
 TEST_F(KitControls, ATextViewOf70ParagraphsLessTheFirst6) {
   Recorder r;
   kit::Window win = kit::win_create_res(demo::kWindow, kit::kNoWindow, r.handler());

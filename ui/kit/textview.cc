@@ -60,6 +60,18 @@ void tx_remove_first(Window win, int id, int count) {
   c.removeSelectedText();
 }
 
+void tx_append_to_last(Window win, int id, const std::string& text) {
+  QPlainTextEdit* v = view(win, id);
+  if (!v) return;
+  if (detail::paragraphs(v) == 0) {
+    tx_append(win, id, text);
+    return;
+  }
+  QTextCursor c(v->document());
+  c.movePosition(QTextCursor::End);
+  c.insertText(QString::fromStdString(text));
+}
+
 int tx_count(Window win, int id) {
   QPlainTextEdit* v = view(win, id);
   return v ? detail::paragraphs(v) : 0;

@@ -35,6 +35,10 @@ extern const WinDef kDownloadDialog;     // 521 D_DOWNLOAD
 // The register window (511) and the Assign Register dialog (516).
 extern const WinDef kRegisterWindow;
 extern const WinDef kAssignRegDialog;
+// The window of a simulated I/O stream (700) and the Simulated Input
+// Stream dialog (518).
+extern const WinDef kSioWindow;
+extern const WinDef kSioInputDialog;
 // The trace (509), stack (510) and data (512) windows.
 extern const WinDef kTraceWindow;
 extern const WinDef kStackWindow;

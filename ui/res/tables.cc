@@ -32,6 +32,8 @@ const Table& debugger_table() {
       kRegisterWindow,
       kAssignRegDialog,
       kTraceWindow,
+      kSioWindow,
+      kSioInputDialog,
       kStackWindow,
       kDataWindow,
       kFindDialogs[0],

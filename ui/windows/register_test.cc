@@ -30,7 +30,9 @@ TEST(RegisterWindow, KindsByTypeAndSizeWithTheirWidths) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.bt);
     EXPECT_EQ(gui::register_kind(r.bt, r.pointer, r.size), r.kind);
-    if (r.kind != RegKind::Address) EXPECT_EQ(gui::register_kind_width(r.kind), r.width);
+    if (r.kind != RegKind::Address) {
+      EXPECT_EQ(gui::register_kind_width(r.kind), r.width);
+    }
   }
 }
 
