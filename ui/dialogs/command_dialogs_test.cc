@@ -133,7 +133,8 @@ TEST_F(DialogControls, UnknownControlGivesTheBox) {
 }
 
 // Call a Function (greyed in the menu in this build) through invoke: an
-// unknown name keeps the dialog and both texts.
+// unknown name keeps the dialog and both texts; Browse then Cancel empties
+// the name.
 TEST_F(DialogControls, CallAFunctionRefusesAnUnknownName) {
   kit::test::answer("is not a function", "OK");
   kit::test::answer_dialog(117, [](kit::Window dlg) {
@@ -143,6 +144,10 @@ TEST_F(DialogControls, CallAFunctionRefusesAnUnknownName) {
     EXPECT_TRUE(kit::win_alive(dlg));
     EXPECT_EQ(kit::ctl_text(dlg, 6), "nosuch");
     EXPECT_EQ(kit::ctl_text(dlg, 8), "1,2");
+    // Browse, then Cancel in Function Lists: the name field is emptied.
+    kit::test::answer_dialog(118, [](kit::Window lists) { kit::test::click(lists, 2); });
+    kit::test::click(dlg, 3);
+    EXPECT_EQ(kit::ctl_text(dlg, 6), "");
     kit::test::click(dlg, 2);
   });
   gui::invoke(117, nullptr);
