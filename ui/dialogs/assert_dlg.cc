@@ -143,15 +143,6 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: fill(dlg); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> assert_ok_lines(const std::vector<AssertEntry>& work, const std::vector<int>& original_states,
@@ -176,7 +167,7 @@ std::string assert_list_line(const AssertEntry& entry, int number) {
 long assert_dialog_create(void* argument) {
   State state;
   state.opener = argument_window(argument);
-  kit::dlg_create_res(kit::Modality::Modal, kResource, handler, &state);
+  kit::dlg_create_res(kit::Modality::Modal, kResource, dialog_handler(fill, control), &state);
   return 0;
 }
 

@@ -78,19 +78,10 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: fill(dlg); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 long load_app_dialog_create(void* argument) {
-  kit::dlg_create_res(kit::Modality::Modal, kResource, handler, argument);
+  kit::dlg_create_res(kit::Modality::Modal, kResource, dialog_handler(fill, control), argument);
   return 0;
 }
 

@@ -207,15 +207,6 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: fill(dlg); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 std::string macro_set_line(const MacroEdit& m) {
@@ -257,7 +248,7 @@ bool parse_macro_line(const std::string& line, std::string& name, std::string& b
 long macro_dialog_create(void* argument) {
   State state;
   state.opener = argument_window(argument);
-  kit::dlg_create_res(kit::Modality::Modal, kResource, handler, &state);
+  kit::dlg_create_res(kit::Modality::Modal, kResource, dialog_handler(fill, control), &state);
   return 0;
 }
 

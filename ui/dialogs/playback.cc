@@ -65,15 +65,6 @@ void control(kit::Window dlg, const kit::ControlData& ctl) {
   }
 }
 
-void handler(kit::Window dlg, const kit::Event& ev) {
-  switch (ev.kind) {
-    case kit::E_CREATE: fill(dlg); break;
-    case kit::E_CLOSE: kit::win_destroy(dlg); break;
-    case kit::E_CONTROL: control(dlg, ev.ctl); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 const PlaybackKind& playback_kind(int command) {
@@ -89,7 +80,7 @@ std::string playback_line(const std::string& file, bool continuous) {
 long playback_dialog_create(void* argument) {
   const CommandRecord& record = *static_cast<const CommandRecord*>(argument);
   State state{record, &playback_kind(record.command)};
-  kit::dlg_create_res(kit::Modality::Modal, 103, handler, &state);
+  kit::dlg_create_res(kit::Modality::Modal, 103, dialog_handler(fill, control), &state);
   return 0;
 }
 
