@@ -7,6 +7,7 @@
 # Skips s51 when it is missing. Not a pass/fail test.
 #   bench_e2e.sh TARNWIN [REPEAT]
 set -euo pipefail
+source "$(dirname "$0")/bench_lib.sh"
 tarnwin=$(realpath "$1")
 repeat=${2:-3}
 src=$(cd "$(dirname "$0")/bench" && pwd)
@@ -18,19 +19,6 @@ fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarn-bench-e2e.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
-
-now() { date +%s.%N; }
-# Best wall time of `repeat` runs of a command line (seconds).
-best() {
-  local best="" t0 t1 i
-  for ((i = 0; i < repeat; ++i)); do
-    t0=$(now)
-    eval "$1" >/dev/null 2>&1
-    t1=$(now)
-    best=$(awk -v a="$t0" -v b="$t1" -v m="$best" 'BEGIN { d = b - a; print (m == "" || d < m) ? d : m }')
-  done
-  echo "$best"
-}
 
 for program in djnz mixed; do
   sdas8051 -plosgff "$program.rel" "$src/$program.asm"

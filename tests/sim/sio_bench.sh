@@ -10,24 +10,13 @@
 # Best of REPEAT runs. Not a pass/fail test.
 #   sio_bench.sh TARNWIN IEEE695_BUILD [REPEAT]
 set -euo pipefail
+source "$(dirname "$0")/bench_lib.sh"
 tarnwin=$(realpath "$1")
 build=$(realpath "$2")
 repeat=${3:-3}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarn-sio-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
-
-now() { date +%s.%N; }
-best() {
-  local best="" t0 t1 i
-  for ((i = 0; i < repeat; ++i)); do
-    t0=$(now)
-    eval "$1" >/dev/null 2>&1
-    t1=$(now)
-    best=$(awk -v a="$t0" -v b="$t1" -v m="$best" 'BEGIN { d = b - a; print (m == "" || d < m) ? d : m }')
-  done
-  echo "$best"
-}
 
 # The parameters of both procedures: stream R7, port DR0, len WR4.
 procs() {
