@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "kernel/dispatch.h"
+#include "kernel/display.h"
 #include "kernel/executor.h"
 #include "kernel/host.h"
 #include "kernel/macros.h"
@@ -37,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* skip : {">", "save", "Yp"})
     if (line.find(skip) != std::string::npos) return 0;
   ExecUserLine(line.c_str());
-  // Each line starts afresh: a pause or the macros that an earlier input
-  // left behind would slow every later one down.
+  // Each line starts afresh: a pause, the macros or a display format of
+  // thousands of long items that an earlier input left behind would slow
+  // every later one down.
   EndPlayback();
   InitMacros();
   vPauseSeconds = 0;
+  vCurFormat = DisplayFormat();
   return 0;
 }
